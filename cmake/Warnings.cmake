@@ -1,0 +1,17 @@
+# Project-wide compile flags: warnings, sanitizers.
+add_library(tessalune_flags INTERFACE)
+target_compile_options(tessalune_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(TESSALUNE_WERROR)
+  target_compile_options(tessalune_flags INTERFACE -Werror)
+endif()
+
+if(TESSALUNE_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+elseif(TESSALUNE_TSAN)
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()

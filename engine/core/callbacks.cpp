@@ -1,0 +1,3 @@
+#include "engine/core/callbacks.h"
+
+KS_APP_CALLBACKS gApp{};
