@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Synthesises one sound of the game with sox and encodes it to Ogg Vorbis.
+
+  make_sound.py RECIPE OUT.ogg [--sox PATH] [--oggenc PATH]
+
+RECIPE is either
+- NAME.sox: the arguments of one sox command line (after "sox"), spread over lines, '#'
+  comments allowed; the word OUT stands for the output file. Piped inputs ("|sox ...") are
+  allowed for mixing layers.
+- NAME.music: a short description of a slow pentatonic piece ("key: value" lines: tempo in
+  beats per minute, root frequency, bars of 4/4, seed, scale major|minor, chords as semitone
+  offsets from the root, one per bar in turn). The piece is rendered bar by bar with sox
+  (plucked melody and bass, a soft sine pad) and the bars are overlapped into one track.
+
+Everything is deterministic (sox runs in repeatable mode, oggenc gets a fixed serial) so an
+unchanged recipe gives the same file.
+"""
+import argparse
+import os
+import random
+import shlex
+import subprocess
+import sys
+import tempfile
+
+RATE = 44100
+SCALES = {"major": [0, 2, 4, 7, 9], "minor": [0, 3, 5, 7, 10]}
+
+
+def run(cmd):
+    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(cmd)}\n{result.stderr.strip()}")
+
+
+def sox_recipe_args(path, out_wav, sox):
+    lines = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                lines.append(line)
+    args = shlex.split(" ".join(lines))
+    if "OUT" not in args:
+        raise RuntimeError(f"{path}: recipe has no OUT")
+    fixed = []
+    for a in args:
+        if a == "OUT":
+            fixed += ["-b", "16", out_wav]
+        elif a.startswith("|sox "):
+            fixed.append("|" + shlex.quote(sox) + " -R " + a[len("|sox "):])
+        else:
+            fixed.append(a)
+    return [sox, "-R"] + fixed
+
+
+def read_music(path):
+    spec = {"scale": "major"}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if ":" not in line:
+                raise RuntimeError(f"{path}:{number}: expected 'key: value'")
+            k, v = line.split(":", 1)
+            spec[k.strip()] = v.strip()
+    try:
+        return {
+            "tempo": float(spec["tempo"]),
+            "root": float(spec["root"]),
+            "bars": int(spec["bars"]),
+            "seed": int(spec["seed"]),
+            "scale": SCALES[spec["scale"]],
+            "chords": [int(c) for c in spec["chords"].split()],
+        }
+    except (KeyError, ValueError) as e:
+        raise RuntimeError(f"{path}: bad or missing setting {e}")
+
+
+def freq(root, semitones):
+    return root * 2.0 ** (semitones / 12.0)
+
+
+def compose(m):
+    """Returns per bar: (chord offset, [(onset beats, semitones, gain)], bass semitones)."""
+    rng = random.Random(m["seed"])
+    scale = m["scale"]
+    # Melody pitches: the pentatonic scale over two octaves starting at the root.
+    pitches = [d + 12 * o for o in (0, 1) for d in scale] + [24]
+    pos = len(scale)  # start on the upper root
+    rhythms = [[0, 1, 2, 3], [0, 1.5, 2, 3], [0, 2, 3], [0, 1, 2], [0, 2.5, 3], [0, 1, 1.5, 2, 3], [0, 2]]
+    bars = []
+    for b in range(m["bars"]):
+        chord = m["chords"][b % len(m["chords"])]
+        # Every fourth bar breathes: fewer notes, ending on a chord tone.
+        rhythm = rng.choice(rhythms[-2:] if b % 4 == 3 else rhythms)
+        notes = []
+        for onset in rhythm:
+            step = rng.choice([-2, -1, -1, 0, 1, 1, 2])
+            pos = max(0, min(len(pitches) - 1, pos + step))
+            notes.append((onset, pitches[pos], 0.55 + 0.25 * rng.random()))
+        bars.append((chord, notes, chord - 12))
+    return bars
+
+
+def render_bar(bar, beat, root, out_wav, sox):
+    chord, notes, bass = bar
+    bar_len = 4 * beat
+    tail = 2.5
+    length = bar_len + tail
+    # Plucked voices: the bass on beat one and the melody notes, one sox channel each,
+    # shifted to their onsets with "delay" and mixed down with "remix -".
+    voices = [(0.0, freq(root, bass), 0.9)] + [(o * beat, freq(root, p), g) for o, p, g in notes]
+    synth = []
+    delays = []
+    gains = []
+    for onset, f, g in voices:
+        synth += ["pluck", f"{f:.2f}"]
+        delays.append(f"{onset:.3f}")
+        gains.append(g)
+    plucks = out_wav + ".plucks.wav"
+    mix = ",".join(f"{i + 1}v{g:.2f}" for i, g in enumerate(gains))
+    run([sox, "-R", "-r", str(RATE), "-c", str(len(voices)), "-n", "-c", "1", "-b", "16", plucks,
+         "synth", f"{length:.3f}"] + synth + ["delay"] + delays +
+        ["remix", mix, "fade", "0", f"{length:.3f}", f"{tail:.3f}"])
+    # The pad: root, fifth and octave as quiet sines that swell in and fade out.
+    pad = out_wav + ".pad.wav"
+    run([sox, "-R", "-r", str(RATE), "-c", "3", "-n", "-c", "1", "-b", "16", pad,
+         "synth", f"{length:.3f}",
+         "sine", f"{freq(root, chord - 12):.2f}", "sine", f"{freq(root, chord - 5):.2f}",
+         "sine", f"{freq(root, chord):.2f}",
+         "remix", "1v0.5,2v0.35,3v0.25", "fade", "h", f"{beat:.3f}", f"{length:.3f}", f"{tail + beat:.3f}",
+         "tremolo", "0.3", "20"])
+    run([sox, "-R", "-m", "-v", "1.0", plucks, "-v", "0.45", pad, "-b", "16", out_wav])
+    os.remove(plucks)
+    os.remove(pad)
+
+
+def render_music(path, out_wav, sox, workdir):
+    m = read_music(path)
+    beat = 60.0 / m["tempo"]
+    bars = compose(m)
+    bar_files = []
+    for i, bar in enumerate(bars):
+        wav = os.path.join(workdir, f"bar{i:03}.wav")
+        render_bar(bar, beat, m["root"], wav, sox)
+        bar_files.append(wav)
+    # Overlap the bars (each carries its own release tail) by padding each to its start time.
+    inputs = []
+    for i, wav in enumerate(bar_files):
+        start = i * 4 * beat
+        inputs += ["-v", "1", f"|{shlex.quote(sox)} -R {shlex.quote(wav)} -p pad {start:.4f}"]
+    total = len(bars) * 4 * beat + 2.5
+    run([sox, "-R", "-m"] + inputs + ["-b", "16", out_wav,
+         "trim", "0", f"{total:.3f}", "lowpass", "4000", "reverb", "40",
+         "fade", "t", "1.5", f"{total:.3f}", "2.5", "gain", "-n", "-9"])
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("recipe")
+    ap.add_argument("output")
+    ap.add_argument("--sox", default="sox")
+    ap.add_argument("--oggenc", default="oggenc")
+    args = ap.parse_args()
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            wav = os.path.join(work, "sound.wav")
+            if args.recipe.endswith(".music"):
+                render_music(args.recipe, wav, args.sox, work)
+            else:
+                run(sox_recipe_args(args.recipe, wav, args.sox))
+            tmp_out = args.output + ".tmp"
+            run([args.oggenc, "-Q", "-q", "3", "--serial", "1", "-o", tmp_out, wav])
+            os.replace(tmp_out, args.output)
+    except (OSError, RuntimeError) as e:
+        print(f"make_sound: {args.recipe}: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
