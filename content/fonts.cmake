@@ -1,0 +1,55 @@
+# Fonts: bitmap fonts baked from Debian's DejaVu Sans (fonts-dejavu-core) with
+# morvane-fontbake into Resources/data/share/font/, plus the font list the game reads as
+# "data/share/font fonts.xml".
+#
+# Each font NAME gives NAME.xml (BMFont description) and NAME.png (atlas). GUI descriptions
+# refer to them as "data/share/font NAME.xml" and "data/share/font NAME.png"; the font list
+# registers the same pair under NAME.
+set(FONT_OUTPUT_DIR ${RESOURCES_DIR}/data/share/font)
+set(FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu)
+# Latin-1, Cyrillic and the typographic punctuation that translations use.
+set(FONT_CHARSET latin1,cyrillic,punct)
+
+set(_font_outputs "")
+set(_font_entries "")
+
+function(tessalune_bake_font name source pixels)
+  set(_ttf ${FONT_SOURCE_DIR}/${source})
+  if(NOT EXISTS ${_ttf})
+    message(FATAL_ERROR "fonts: ${_ttf} is missing; run scripts/setup-deps (fonts-dejavu-core)")
+  endif()
+  set(_base ${FONT_OUTPUT_DIR}/${name})
+  add_custom_command(
+    OUTPUT ${_base}.xml ${_base}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_OUTPUT_DIR}
+    COMMAND morvane-fontbake --size ${pixels} --charset ${FONT_CHARSET} --padding 1 --spacing 1
+            ${_ttf} ${_base}
+    DEPENDS morvane-fontbake ${_ttf} ${CMAKE_CURRENT_LIST_FILE}
+    COMMENT "Baking font ${name} (${source}, ${pixels} px)"
+    VERBATIM)
+  set(_font_outputs ${_font_outputs} ${_base}.xml ${_base}.png PARENT_SCOPE)
+  string(APPEND _font_entries
+    "  <font name=\"${name}\" texture=\"data/share/font ${name}.png\" xml=\"data/share/font ${name}.xml\" />\n")
+  set(_font_entries "${_font_entries}" PARENT_SCOPE)
+endfunction()
+
+tessalune_bake_font(title   DejaVuSans-Bold.ttf 40)  # window titles
+tessalune_bake_font(heading DejaVuSans-Bold.ttf 28)  # greetings, pack names, big counters
+tessalune_bake_font(body    DejaVuSans.ttf      20)  # labels, buttons, help text
+tessalune_bake_font(small   DejaVuSans.ttf      16)  # list rows, status bars, fine print
+tessalune_bake_font(clue    DejaVuSans-Bold.ttf 18)  # clue numbers, selection counts
+
+# The font list is written at configure time (only when its text changes) and copied in by
+# the build, so a deleted Resources/ is rebuilt without re-running CMake.
+set(_font_list_src ${CMAKE_CURRENT_BINARY_DIR}/fonts.xml)
+file(CONFIGURE OUTPUT ${_font_list_src}
+  CONTENT "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<fonts>\n${_font_entries}</fonts>\n")
+add_custom_command(
+  OUTPUT ${FONT_OUTPUT_DIR}/fonts.xml
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_OUTPUT_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_font_list_src} ${FONT_OUTPUT_DIR}/fonts.xml
+  DEPENDS ${_font_list_src}
+  VERBATIM)
+
+add_custom_target(resources_fonts DEPENDS ${_font_outputs} ${FONT_OUTPUT_DIR}/fonts.xml)
+add_dependencies(resources resources_fonts)
