@@ -44,12 +44,7 @@ tessalune_bake_font(clue    DejaVuSans-Bold.ttf 18)  # clue numbers, selection c
 set(_font_list_src ${CMAKE_CURRENT_BINARY_DIR}/fonts.xml)
 file(CONFIGURE OUTPUT ${_font_list_src}
   CONTENT "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<fonts>\n${_font_entries}</fonts>\n")
-add_custom_command(
-  OUTPUT ${FONT_OUTPUT_DIR}/fonts.xml
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_OUTPUT_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_font_list_src} ${FONT_OUTPUT_DIR}/fonts.xml
-  DEPENDS ${_font_list_src}
-  VERBATIM)
+content_file(${_font_list_src} data/share/font/fonts.xml _font_outputs)
 
-add_custom_target(resources_fonts DEPENDS ${_font_outputs} ${FONT_OUTPUT_DIR}/fonts.xml)
+add_custom_target(resources_fonts DEPENDS ${_font_outputs})
 add_dependencies(resources resources_fonts)
