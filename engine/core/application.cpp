@@ -1,0 +1,218 @@
+#include "engine/core/application.h"
+
+#include <bit>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/message_box.h"
+#include "engine/core/time_source.h"
+
+KCApplication gApplication;
+std::unique_ptr<KCPropertyMap> appOptions;
+std::int32_t gGamePhase = 0;
+
+namespace {
+
+std::unique_ptr<KCClock> gFrameClock;
+std::unique_ptr<KIEngineServices> gServices;
+
+constexpr char kNoAudioCaption[] = "Warning";
+constexpr char kNoAudioText[] =
+    "No sound device has been detected. The game will continue without audio.";
+
+std::int32_t tableStepFrame(std::uintptr_t) { return gApplication.stepFrame(); }
+
+}  // namespace
+
+KCClock* frameClock() { return gFrameClock.get(); }
+
+namespace KEZ {
+
+std::unique_ptr<KIEngineServices> setEngineServices(std::unique_ptr<KIEngineServices> services) {
+    std::swap(gServices, services);
+    return services;
+}
+
+KIEngineServices* engineServices() { return gServices.get(); }
+
+}  // namespace KEZ
+
+// =============================================================================================
+// Defaults and start-up
+// =============================================================================================
+
+KCApplication::KCApplication() { resetDefaults(); }
+
+void KCApplication::resetDefaults() {
+    fullscreen = false;
+    keepDesktopResolution = false;
+    running = false;
+    title = "Morvane Game";
+    desktopWidth = 0;
+    desktopHeight = 0;
+    width = 1024;
+    height = 768;
+    framesPerSecond = 0;
+    drawRateLimit = 60;
+    updatesPerSecond = 0;
+    updateRateLimit = 0;
+    drawAccum = 0.0f;
+    updateAccum = 0.0f;
+    paceClock = KCClock{};
+    paceClock.reset();
+    drawCount = 0;
+    updateCount = 0;
+    soundThread = nullptr;
+}
+
+std::int32_t KCApplication::initialize(const std::string& newTitle) {
+    title = newTitle;
+    KIEngineServices* services = KEZ::engineServices();
+
+    if (services != nullptr) {
+        // Without a window (or a renderer for it) nothing can be shown; the game's onMain turns
+        // a negative result into its start-up failure code.
+        if (!services->createWindowAndInput(title, width, height, desktopWidth, desktopHeight)) {
+            return KCResult::kFailure;
+        }
+        if (!services->createRenderer(width, height, fullscreen, keepDesktopResolution)) {
+            return KCResult::kFailure;
+        }
+    }
+
+    gFrameClock = std::make_unique<KCClock>();
+    gFrameClock->out = &gApp.frameDelta;
+    gFrameClock->reset();
+
+    if (services != nullptr && !services->openAudio()) {
+        KEZ::showMessageBox(kNoAudioCaption, kNoAudioText);
+    }
+
+    gApp.stepFrame = KS_CALLBACK{0, tableStepFrame};
+
+    if (!gApp.onInit.registered()) return KCResult::kNoCallback;
+    return gApp.onInit.call();
+}
+
+// =============================================================================================
+// The loop
+// =============================================================================================
+
+void KCApplication::run() {
+    if (KIEngineServices* services = KEZ::engineServices()) {
+        const KS_WORKER worker = services->soundWorker();
+        if (worker.function != nullptr) {
+            soundThread = KEZ::createWorker(worker.function, worker.argument);
+        }
+    }
+    running = true;
+    if (gApp.onLoopStart.registered()) gApp.onLoopStart.call();
+    while (running) {
+        const bool updated = updateStep();
+        if (!running) break;
+        // An iteration that only slept has no new frame time: drawing it would feed the stale
+        // delta to the draw pacing and to the game's per-frame logic a second time.
+        if (updated) drawStep();
+    }
+    if (gApp.onLoopEnd.registered()) gApp.onLoopEnd.call();
+}
+
+std::int32_t KCApplication::stepFrame() {
+    if (!running) return KCResult::kStopOrBusy;
+    const bool updated = updateStep();
+    if (!running) return KCResult::kStopOrBusy;
+    if (updated) drawStep();
+    return KCResult::kSuccess;
+}
+
+bool KCApplication::updateStep() {
+    updateAccum += paceClock.tick();
+    if (updateRateLimit != 0) {
+        // The k-th update of a second may run once k/limit seconds have accumulated in it.
+        const float target =
+            static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateRateLimit));
+        if (target > updateAccum) {
+            KEZ::sleepMilliseconds(static_cast<std::uint32_t>((target - updateAccum) * 1000.0f));
+            return false;
+        }
+    }
+
+    ++updateCount;
+    if (updateAccum >= 1.0f) {
+        updatesPerSecond = static_cast<std::uint32_t>(updateCount);
+        updateAccum = 0.0f;
+        updateCount = 0;
+    }
+
+    if (gFrameClock) gFrameClock->tick();
+    callOnUpdate();
+    if (KIEngineServices* services = KEZ::engineServices()) {
+        services->ageKeys();
+        services->pumpMessages();
+    }
+    return true;
+}
+
+void KCApplication::drawStep() {
+    drawAccum += gApp.frameDelta;
+    if (drawRateLimit != 0) {
+        const float target =
+            static_cast<float>(drawCount + 1) * (1.0f / static_cast<float>(drawRateLimit));
+        if (target > drawAccum) return;
+    }
+
+    KIEngineServices* services = KEZ::engineServices();
+    if (services != nullptr && services->beginFrame() != KCResult::kSuccess) return;
+
+    ++drawCount;
+    if (drawAccum >= 1.0f) {
+        framesPerSecond = static_cast<std::uint32_t>(drawCount);
+        drawAccum = 0.0f;
+        drawCount = 0;
+    }
+
+    if (gApp.onDraw.registered()) gApp.onDraw.call();
+    if (services != nullptr) services->endFrame();
+}
+
+std::int32_t KCApplication::callOnUpdate() {
+    if (!gApp.onUpdate.registered()) return KCResult::kNothing;
+    // The delta travels as the bits of the float in the argument word.
+    return gApp.onUpdate.call(std::bit_cast<std::uint32_t>(gApp.frameDelta));
+}
+
+// =============================================================================================
+// Display mode and shut-down
+// =============================================================================================
+
+void KCApplication::setFullscreen(bool flag) {
+    if (width == 1024 && height == 768 && fullscreen == flag && keepDesktopResolution) return;
+    width = 1024;
+    height = 768;
+    fullscreen = flag;
+    keepDesktopResolution = true;
+    if (KIEngineServices* services = KEZ::engineServices()) {
+        services->applyDisplayMode(width, height, fullscreen, keepDesktopResolution);
+    }
+}
+
+std::int32_t KCApplication::shutdown() {
+    if (soundThread != nullptr) {
+        if (KEZ::terminateWorker(soundThread, KCResult::kTerminated)) {
+            KEZ::forgetWorker(soundThread);
+        }
+        soundThread = nullptr;
+    }
+    KIEngineServices* services = KEZ::engineServices();
+    if (services != nullptr) {
+        services->destroyInput();
+        services->destroyRenderer();
+        services->destroyWindow();
+    }
+    gFrameClock.reset();
+    if (services != nullptr) services->closeAudio();
+    appOptions.reset();
+    gApp.stepFrame = KS_CALLBACK{};
+    gApp.releaseResource = KS_CALLBACK{};
+    return KCResult::kSuccess;
+}

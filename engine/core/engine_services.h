@@ -1,0 +1,64 @@
+// KIEngineServices: what the application core needs from the layers above it.
+//
+// The core owns the start-up order and the frame loop but may not include window, renderer or
+// audio code. The platform layer implements this interface and installs it before
+// KCApplication::initialize; tests install fakes. With nothing installed the application runs
+// headless: the clock ticks, callbacks run, every frame "begins" successfully and nothing is
+// shown. The calls are made on the main thread only, in the order given below.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/thread_registry.h"
+
+class KIEngineServices {
+public:
+    virtual ~KIEngineServices() = default;
+
+    // --- initialize, in this order -----------------------------------------------------------
+    // Creates the input object and the window of width x height logical pixels with the title,
+    // and reports the primary display's size. False when the window cannot be created.
+    virtual bool createWindowAndInput(const std::string& title, int width, int height,
+                                      int& desktopWidth, int& desktopHeight) = 0;
+    // Creates the renderer for the window and applies the display mode. False on failure.
+    virtual bool createRenderer(int width, int height, bool fullscreen,
+                                bool keepDesktopResolution) = 0;
+    // Creates the sound device and opens the default audio device. False when there is none;
+    // the application then warns once and continues silently.
+    virtual bool openAudio() = 0;
+
+    // --- while running -----------------------------------------------------------------------
+    // Re-applies the display mode to the window and the renderer (KCApplication::setFullscreen).
+    virtual void applyDisplayMode(int width, int height, bool fullscreen,
+                                  bool keepDesktopResolution) = 0;
+    // The colour a frame is cleared to, 0xAARRGGBB.
+    virtual void setClearColor(std::uint32_t argb) = 0;
+    // Begins a frame; KCResult::kSuccess means "draw", anything else skips this draw step.
+    virtual std::int32_t beginFrame() = 0;
+    // Flushes pending geometry, ends the scene and presents.
+    virtual void endFrame() = 0;
+    // Ages the key states (pressed -> held, released -> up) once per update step.
+    virtual void ageKeys() = 0;
+    // Handles all pending window messages; this fires the input and focus callbacks.
+    virtual void pumpMessages() = 0;
+    // The sound streaming worker started by run(); a worker without a function means none.
+    virtual KS_WORKER soundWorker() { return {}; }
+
+    // --- shutdown, in this order (each must be safe when the object was never created) -----
+    virtual void destroyInput() = 0;
+    virtual void destroyRenderer() = 0;
+    virtual void destroyWindow() = 0;
+    virtual void closeAudio() = 0;
+};
+
+namespace KEZ {
+
+// Installs the services (nullptr removes them) and returns the previous ones.
+std::unique_ptr<KIEngineServices> setEngineServices(std::unique_ptr<KIEngineServices> services);
+
+// The installed services, or null when running headless.
+KIEngineServices* engineServices();
+
+}  // namespace KEZ

@@ -1,0 +1,326 @@
+#include "engine/core/application.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/entry_point.h"
+#include "engine/core/message_box.h"
+#include "kit/fake_engine_services.h"
+#include "kit/fake_time.h"
+
+namespace {
+
+struct Counts {
+    int updates = 0;
+    int draws = 0;
+    int loopEnds = 0;
+    std::uint32_t stopAtMs = 0;  // onUpdate clears `running` once time reaches this
+    std::uint32_t advancePerUpdate = 0;
+};
+Counts counts;
+kit::FakeTime* clock = nullptr;
+
+// Every test starts from an empty callback table and a default application on fake time.
+class Application : public testing::Test {
+protected:
+    void SetUp() override {
+        gApp = KS_APP_CALLBACKS{};
+        gApplication.resetDefaults();
+        counts = {};
+    }
+    void TearDown() override {
+        gApplication.shutdown();
+        KEZ::setEngineServices(nullptr);
+        gApp = KS_APP_CALLBACKS{};
+    }
+
+    kit::FakeTime time{1000};
+
+
+    static std::int32_t countUpdate(std::uintptr_t) {
+        ++counts.updates;
+        clock->advance(counts.advancePerUpdate);
+        if (clock->milliseconds() >= counts.stopAtMs) gApplication.running = false;
+        return 1;
+    }
+    static std::int32_t countDraw(std::uintptr_t) { return ++counts.draws, 1; }
+    static std::int32_t countLoopEnd(std::uintptr_t) { return ++counts.loopEnds, 1; }
+    static std::int32_t stopInUpdate(std::uintptr_t) {
+        ++counts.updates;
+        gApplication.running = false;
+        return 1;
+    }
+    static std::int32_t returnSeven(std::uintptr_t) { return 7; }
+
+    void registerCounters() {
+        clock = &time;
+        gApp.onUpdate = {0, countUpdate};
+        gApp.onDraw = {0, countDraw};
+        gApp.onLoopEnd = {0, countLoopEnd};
+    }
+};
+
+TEST_F(Application, CommandLineOptions) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::vector<std::pair<std::string, std::string>> expected;  // key -> text view
+    };
+    const Case cases[] = {
+        {{"./game"}, {}},
+        {{"./game", "-a", "x", "-b"}, {{"a", "x"}, {"b", "1"}}},
+        {{"./game", "-a", "-b", "y"}, {{"a", "1"}, {"b", "y"}}},
+        {{"./game", "x"}, {}},
+        {{"-w", "800", "-w", "640"}, {{"w", "640"}}},  // the first argument is scanned too
+        {{"./game", "-full", "x", "y", "-n", "-"}, {{"", "1"}, {"full", "x"}, {"n", "1"}}},
+    };
+    for (const auto& c : cases) {
+        KCPropertyMap options;
+        KEZ::parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), options);
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& [key, property] : options) got.emplace_back(key, property.asString);
+        EXPECT_EQ(got, c.expected) << "first argument after the program: "
+                                   << (c.argv.size() > 1 ? c.argv[1] : "(none)");
+    }
+    KCPropertyMap options;
+    const char* argv[] = {"game", "-b"};
+    KEZ::parseCommandLine(2, argv, options);
+    EXPECT_TRUE(options.find("b").asBool());
+}
+
+TEST_F(Application, EntryPointReportsMissingOnMainOrItsResult) {
+    const char* argv[] = {"./game", "-level", "3"};
+    EXPECT_EQ(KEZ::entryPoint(3, argv), KCResult::kNoCallback);
+    ASSERT_NE(appOptions, nullptr);
+    EXPECT_EQ(appOptions->find("level").asInt, 3);
+
+    gApp.onMain = {0, returnSeven};
+    EXPECT_EQ(KEZ::entryPoint(1, argv), 7);
+    EXPECT_TRUE(appOptions->empty());  // a fresh options map each time
+}
+
+TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
+    kit::InstalledServices services;
+    EXPECT_EQ(gApplication.initialize("Title"), KCResult::kNoCallback);
+    EXPECT_EQ(services->calls,
+              (std::vector<std::string>{"createWindowAndInput", "createRenderer", "openAudio"}));
+    EXPECT_EQ(services->lastTitle, "Title");
+    EXPECT_EQ(gApplication.title, "Title");
+    EXPECT_EQ(gApplication.desktopWidth, 1920);
+    EXPECT_EQ(gApplication.desktopHeight, 1080);
+    ASSERT_NE(frameClock(), nullptr);
+    EXPECT_EQ(frameClock()->out, &gApp.frameDelta);
+    EXPECT_TRUE(gApp.stepFrame.registered());
+
+    gApp.onInit = {0, returnSeven};
+    EXPECT_EQ(gApplication.initialize(""), 7);
+}
+
+std::string gBoxes;
+void recordBox(const std::string& caption, const std::string& text) {
+    gBoxes += caption + "|" + text + "\n";
+}
+
+TEST_F(Application, MissingAudioWarnsOnceAndContinues) {
+    kit::InstalledServices services;
+    services->audioOk = false;
+    gApp.onInit = {0, returnSeven};
+    gBoxes.clear();
+    auto old = KEZ::setMessageBoxHandler(recordBox);
+    EXPECT_EQ(gApplication.initialize(""), 7);
+    KEZ::setMessageBoxHandler(old);
+    EXPECT_EQ(gBoxes,
+              "Warning|No sound device has been detected. The game will continue without "
+              "audio.\n");
+}
+
+TEST_F(Application, NoWindowFailsBeforeOnInit) {
+    kit::InstalledServices services;
+    services->windowOk = false;
+    gApp.onInit = {0, returnSeven};
+    EXPECT_EQ(gApplication.initialize(""), KCResult::kFailure);
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"createWindowAndInput"}));
+}
+
+TEST_F(Application, HeadlessRunWithoutServices) {
+    registerCounters();
+    counts.stopAtMs = 1000 + 500;
+    counts.advancePerUpdate = 10;
+    gApplication.drawRateLimit = 0;
+    ASSERT_EQ(gApplication.initialize(""), KCResult::kNoCallback);
+    gApplication.run();
+    EXPECT_EQ(counts.updates, 50);
+    EXPECT_EQ(counts.draws, 49);  // the last update stopped the loop before its draw
+    EXPECT_EQ(counts.loopEnds, 1);
+}
+
+// Updates and draws per simulated second for the limits, with time moving only by the pacing
+// sleeps and by `advance` ms per update.
+struct PacingCase {
+    std::int32_t updateLimit;
+    std::int32_t drawLimit;
+    std::uint32_t advance;
+    int updatesPerSecond;
+    int drawsPerSecond;
+};
+
+TEST_F(Application, PacingCountsPerSimulatedSecond) {
+    const PacingCase cases[] = {
+        {60, 60, 0, 60, 60},   // the game's limits
+        {0, 0, 5, 200, 200},   // unlimited: one update and one draw per iteration
+        {0, 60, 5, 200, 60},   // only draws limited
+        {30, 60, 0, 30, 30},   // draws cannot outrun updates
+        {60, 0, 0, 60, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.updateLimit << "/" << c.drawLimit);
+        SetUp();
+        registerCounters();
+        kit::InstalledServices services;
+        ASSERT_EQ(gApplication.initialize(""), KCResult::kNoCallback);
+        gApplication.updateRateLimit = c.updateLimit;
+        gApplication.drawRateLimit = c.drawLimit;
+        const std::uint64_t sleepsBefore = time.sleepCalls();
+        constexpr int kSeconds = 10;
+        counts.stopAtMs = time.milliseconds() + kSeconds * 1000;
+        counts.advancePerUpdate = c.advance;
+        gApplication.run();
+
+        EXPECT_NEAR(counts.updates, c.updatesPerSecond * kSeconds, kSeconds);
+        EXPECT_NEAR(counts.draws, c.drawsPerSecond * kSeconds, kSeconds);
+        EXPECT_NEAR(gApplication.updatesPerSecond, c.updatesPerSecond, 1);
+        EXPECT_NEAR(gApplication.framesPerSecond, c.drawsPerSecond, 1);
+        EXPECT_EQ(services->beginFrames, counts.draws);
+        EXPECT_EQ(services->endFrames, counts.draws);
+        if (c.updateLimit != 0) {
+            EXPECT_GT(time.sleepCalls(), sleepsBefore);  // paced by sleeping, not spinning
+        } else {
+            EXPECT_EQ(time.sleepCalls(), sleepsBefore);
+        }
+        gApplication.shutdown();
+        time.set(1000);
+    }
+}
+
+TEST_F(Application, ClearingRunningInUpdateSkipsTheDrawAndEndsOnce) {
+    kit::InstalledServices services;
+    registerCounters();
+    gApp.onUpdate = {0, stopInUpdate};
+    gApplication.initialize("");
+    gApplication.run();
+    EXPECT_EQ(counts.updates, 1);
+    EXPECT_EQ(counts.draws, 0);
+    EXPECT_EQ(counts.loopEnds, 1);
+    EXPECT_EQ(services->beginFrames, 0);
+    // The step still finishes: keys age and messages are pumped after onUpdate.
+    EXPECT_EQ(services->only({"ageKeys", "pumpMessages"}),
+              (std::vector<std::string>{"ageKeys", "pumpMessages"}));
+}
+
+TEST_F(Application, ClearingRunningInAnInputCallbackSkipsTheDraw) {
+    kit::InstalledServices services;
+    registerCounters();
+    counts.stopAtMs = 0xFFFFFFFFu;
+    gApplication.drawRateLimit = 0;
+    services->onPump = [] {
+        static int pumps = 0;
+        if (++pumps == 3) gApplication.running = false;
+    };
+    gApplication.initialize("");
+    gApplication.run();
+    EXPECT_EQ(counts.updates, 3);
+    EXPECT_EQ(counts.draws, 2);
+    EXPECT_EQ(counts.loopEnds, 1);
+}
+
+TEST_F(Application, FailedBeginOfFrameDrawsAndCountsNothing) {
+    kit::InstalledServices services;
+    services->beginResult = KCResult::kResetOrExists;
+    registerCounters();
+    counts.stopAtMs = 1000 + 2000;
+    counts.advancePerUpdate = 10;
+    gApplication.drawRateLimit = 0;
+    gApplication.initialize("");
+    gApplication.run();
+    EXPECT_EQ(counts.updates, 200);
+    EXPECT_EQ(services->beginFrames, 199);
+    EXPECT_EQ(counts.draws, 0);
+    EXPECT_EQ(services->endFrames, 0);
+    EXPECT_EQ(gApplication.framesPerSecond, 0u);
+    EXPECT_EQ(gApplication.drawCount, 0);
+}
+
+TEST_F(Application, StepFrameTableEntry) {
+    registerCounters();
+    counts.stopAtMs = 0xFFFFFFFFu;
+    gApplication.drawRateLimit = 0;
+    EXPECT_FALSE(gApp.stepFrame.registered());
+    gApplication.initialize("");
+    ASSERT_TRUE(gApp.stepFrame.registered());
+
+    EXPECT_EQ(gApp.stepFrame.call(), KCResult::kStopOrBusy);  // not running
+    EXPECT_EQ(counts.updates, 0);
+
+    gApplication.running = true;
+    EXPECT_EQ(gApp.stepFrame.call(), KCResult::kSuccess);
+    EXPECT_EQ(counts.updates, 1);
+    EXPECT_EQ(counts.draws, 1);
+
+    gApp.onUpdate = {0, stopInUpdate};
+    EXPECT_EQ(gApp.stepFrame.call(), KCResult::kStopOrBusy);
+    EXPECT_EQ(counts.draws, 1);
+
+    gApplication.shutdown();
+    EXPECT_FALSE(gApp.stepFrame.registered());
+}
+
+TEST_F(Application, SetFullscreenAppliesOnlyChanges) {
+    kit::InstalledServices services;
+    gApplication.width = 800;
+    gApplication.setFullscreen(false);
+    EXPECT_EQ(gApplication.width, 1024);
+    EXPECT_EQ(gApplication.height, 768);
+    EXPECT_TRUE(gApplication.keepDesktopResolution);
+    gApplication.setFullscreen(false);
+    gApplication.setFullscreen(true);
+    EXPECT_TRUE(gApplication.fullscreen);
+    EXPECT_EQ(services->only({"applyDisplayMode"}).size(), 2u);
+}
+
+std::atomic<bool> gWorkerStopped{false};
+std::int32_t soundWorkerBody(std::uintptr_t) {
+    while (!KEZ::workerStopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gWorkerStopped = true;
+    return 1;
+}
+
+TEST_F(Application, ShutdownStopsTheSoundWorkerAndDestroysInOrder) {
+    kit::InstalledServices services;
+    services->worker = {soundWorkerBody, 0};
+    gApp.onUpdate = {0, stopInUpdate};
+    const char* argv[] = {"game"};
+    KEZ::entryPoint(1, argv);  // creates appOptions (onMain is not registered)
+    const std::size_t workersBefore = KEZ::workerCount();
+    gApplication.initialize("");
+    gApplication.run();
+    ASSERT_NE(gApplication.soundThread, nullptr);
+    EXPECT_EQ(KEZ::workerCount(), workersBefore + 1);
+
+    services->calls.clear();
+    EXPECT_EQ(gApplication.shutdown(), KCResult::kSuccess);
+    EXPECT_TRUE(gWorkerStopped);
+    EXPECT_EQ(gApplication.soundThread, nullptr);
+    EXPECT_EQ(KEZ::workerCount(), workersBefore);
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"destroyInput", "destroyRenderer",
+                                                         "destroyWindow", "closeAudio"}));
+    EXPECT_EQ(frameClock(), nullptr);
+    EXPECT_EQ(appOptions, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// FakeEngineServices: a stand-in for the platform layer that records what the application
+// asked of it, for tests of start-up order, the frame loop and shut-down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_services.h"
+
+namespace kit {
+
+class FakeEngineServices final : public KIEngineServices {
+public:
+    // What the fake answers.
+    bool windowOk = true;
+    bool rendererOk = true;
+    bool audioOk = true;
+    std::int32_t beginResult = 1;
+    int desktopWidth = 1920;
+    int desktopHeight = 1080;
+    KS_WORKER worker;  // returned by soundWorker()
+
+    // Every call in order, by name ("createWindowAndInput", "beginFrame", ...).
+    std::vector<std::string> calls;
+    std::string lastTitle;
+    std::uint32_t clearColor = 0;
+    int beginFrames = 0;
+    int endFrames = 0;
+    int pumps = 0;
+    // Called from pumpMessages, as window messages would fire input callbacks.
+    void (*onPump)() = nullptr;
+
+    bool createWindowAndInput(const std::string& title, int width, int height, int& outWidth,
+                              int& outHeight) override;
+    bool createRenderer(int width, int height, bool fullscreen, bool keepDesktop) override;
+    bool openAudio() override;
+    void applyDisplayMode(int width, int height, bool fullscreen, bool keepDesktop) override;
+    void setClearColor(std::uint32_t argb) override;
+    std::int32_t beginFrame() override;
+    void endFrame() override;
+    void ageKeys() override;
+    void pumpMessages() override;
+    KS_WORKER soundWorker() override { return worker; }
+    void destroyInput() override { calls.push_back("destroyInput"); }
+    void destroyRenderer() override { calls.push_back("destroyRenderer"); }
+    void destroyWindow() override { calls.push_back("destroyWindow"); }
+    void closeAudio() override { calls.push_back("closeAudio"); }
+
+    // Calls whose name is one of `names`, in order (to check a sequence among others).
+    std::vector<std::string> only(const std::vector<std::string>& names) const;
+};
+
+// Installs a FakeEngineServices for the lifetime of the guard and removes it afterwards.
+class InstalledServices {
+public:
+    InstalledServices();
+    ~InstalledServices();
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+    FakeEngineServices& operator*() { return *mFake; }
+    FakeEngineServices* operator->() { return mFake; }
+
+private:
+    FakeEngineServices* mFake;  // owned by the engine while installed
+};
+
+}  // namespace kit
