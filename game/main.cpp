@@ -1,5 +1,6 @@
 // Tessalune's plug into the engine. The engine owns the entry point and the frame loop; a static
 // initialiser registers onMain, and onMain registers the rest and hands over to the loop.
+#include <atomic>
 #include <bit>
 #include <csignal>
 #include <cstdint>
@@ -24,7 +25,12 @@ std::int32_t onClose(std::uintptr_t) {
 }
 
 // SIGINT/SIGTERM stop the loop like a close request, also when there is no window to close.
-void onStopSignal(int) { gApplication.running = false; }
+// The flag keeps a signal that arrives just before the loop sets `running` from being lost.
+std::atomic<bool> gStopSignalled{false};
+void onStopSignal(int) {
+    gStopSignalled = true;
+    gApplication.running = false;
+}
 
 void installStopSignals() {
     struct sigaction action {};
@@ -41,7 +47,10 @@ std::int32_t onInit(std::uintptr_t) {
     return KCResult::kSuccess;
 }
 
-std::int32_t onUpdate(std::uintptr_t) { return KCResult::kSuccess; }
+std::int32_t onUpdate(std::uintptr_t) {
+    if (gStopSignalled) gApplication.running = false;
+    return KCResult::kSuccess;
+}
 std::int32_t onDraw(std::uintptr_t) { return KCResult::kSuccess; }
 std::int32_t onKeyDown(std::uintptr_t) { return KCResult::kSuccess; }
 std::int32_t onKeyUp(std::uintptr_t) { return KCResult::kSuccess; }

@@ -5,6 +5,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/engine_services.h"
 #include "engine/core/message_box.h"
+#include "engine/core/repository.h"
 #include "engine/core/time_source.h"
 
 KCApplication gApplication;
@@ -21,6 +22,13 @@ constexpr char kNoAudioText[] =
     "No sound device has been detected. The game will continue without audio.";
 
 std::int32_t tableStepFrame(std::uintptr_t) { return gApplication.stepFrame(); }
+
+// The argument word is the resource's data pointer; 1 when that was its last reference.
+std::int32_t tableReleaseResource(std::uintptr_t data) {
+    if (!gRepository) return KCResult::kNothing;
+    return gRepository->release(reinterpret_cast<const void*>(data)) ? KCResult::kSuccess
+                                                                      : KCResult::kNothing;
+}
 
 }  // namespace
 
@@ -88,7 +96,10 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
         KEZ::showMessageBox(kNoAudioCaption, kNoAudioText);
     }
 
+    gRepository = std::make_unique<KCRepository>();
+
     gApp.stepFrame = KS_CALLBACK{0, tableStepFrame};
+    gApp.releaseResource = KS_CALLBACK{0, tableReleaseResource};
 
     if (!gApp.onInit.registered()) return KCResult::kNoCallback;
     return gApp.onInit.call();
@@ -211,6 +222,7 @@ std::int32_t KCApplication::shutdown() {
     }
     gFrameClock.reset();
     if (services != nullptr) services->closeAudio();
+    gRepository.reset();
     appOptions.reset();
     gApp.stepFrame = KS_CALLBACK{};
     gApp.releaseResource = KS_CALLBACK{};

@@ -12,8 +12,12 @@
 #include "engine/core/engine_services.h"
 #include "engine/core/entry_point.h"
 #include "engine/core/message_box.h"
+#include "engine/core/paths.h"
+#include "engine/core/repository.h"
+#include "kit/current_directory.h"
 #include "kit/fake_engine_services.h"
 #include "kit/fake_time.h"
+#include "kit/temp_root.h"
 
 namespace {
 
@@ -27,10 +31,12 @@ struct Counts {
 Counts counts;
 kit::FakeTime* clock = nullptr;
 
-// Every test starts from an empty callback table and a default application on fake time.
+// Every test starts from an empty callback table and a default application on fake time, in a
+// temporary starting folder (the repository made by initialize uses its data root).
 class Application : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(KEZ::initializePaths(start.path()));
         gApp = KS_APP_CALLBACKS{};
         gApplication.resetDefaults();
         counts = {};
@@ -41,6 +47,8 @@ protected:
         gApp = KS_APP_CALLBACKS{};
     }
 
+    kit::CurrentDirectoryGuard cwd;
+    kit::TempRoot start;
     kit::FakeTime time{1000};
 
 
@@ -116,10 +124,25 @@ TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
     EXPECT_EQ(gApplication.desktopHeight, 1080);
     ASSERT_NE(frameClock(), nullptr);
     EXPECT_EQ(frameClock()->out, &gApp.frameDelta);
+    EXPECT_NE(gRepository, nullptr);
     EXPECT_TRUE(gApp.stepFrame.registered());
+    EXPECT_TRUE(gApp.releaseResource.registered());
 
     gApp.onInit = {0, returnSeven};
     EXPECT_EQ(gApplication.initialize(""), 7);
+}
+
+TEST_F(Application, ReleaseResourceEntryGivesBackRepositoryReferences) {
+    start.write("Resources/settings.xml", "<settings/>");
+    gApplication.initialize("");
+    ASSERT_NE(gRepository, nullptr);
+    ASSERT_EQ(gRepository->mount(""), 1);
+    pugi::xml_document* doc = gRepository->acquireXml("settings.xml");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(gRepository->acquireXml("settings.xml"), doc);
+    const auto word = reinterpret_cast<std::uintptr_t>(doc);
+    EXPECT_EQ(gApp.releaseResource.call(word), KCResult::kNothing);  // one reference left
+    EXPECT_EQ(gApp.releaseResource.call(word), KCResult::kSuccess);
 }
 
 std::string gBoxes;
@@ -320,7 +343,9 @@ TEST_F(Application, ShutdownStopsTheSoundWorkerAndDestroysInOrder) {
     EXPECT_EQ(services->calls, (std::vector<std::string>{"destroyInput", "destroyRenderer",
                                                          "destroyWindow", "closeAudio"}));
     EXPECT_EQ(frameClock(), nullptr);
+    EXPECT_EQ(gRepository, nullptr);
     EXPECT_EQ(appOptions, nullptr);
+    EXPECT_FALSE(gApp.releaseResource.registered());
 }
 
 }  // namespace
