@@ -96,7 +96,12 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
         KEZ::showMessageBox(kNoAudioCaption, kNoAudioText);
     }
 
+    // Made after the renderer and the sound device so that it can take their converters.
     gRepository = std::make_unique<KCRepository>();
+    if (services != nullptr) {
+        gRepository->setTextureConverter(services->textureConverter());
+        gRepository->setSoundConverter(services->soundConverter());
+    }
 
     gApp.stepFrame = KS_CALLBACK{0, tableStepFrame};
     gApp.releaseResource = KS_CALLBACK{0, tableReleaseResource};
@@ -215,6 +220,11 @@ std::int32_t KCApplication::shutdown() {
         soundThread = nullptr;
     }
     KIEngineServices* services = KEZ::engineServices();
+    if (gRepository) {
+        // The converters go with the renderer and the sound device below.
+        gRepository->setTextureConverter(nullptr);
+        gRepository->setSoundConverter(nullptr);
+    }
     if (services != nullptr) {
         services->destroyInput();
         services->destroyRenderer();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/resource_hooks.h"
 #include "engine/core/thread_registry.h"
 
 class KIEngineServices {
@@ -45,6 +46,11 @@ public:
     virtual void pumpMessages() = 0;
     // The sound streaming worker started by run(); a worker without a function means none.
     virtual KS_WORKER soundWorker() { return {}; }
+    // The renderer's and the sound device's converters, handed to the repository when
+    // initialize creates it and taken back at shutdown before those devices go (null:
+    // textures and sounds cannot be loaded).
+    virtual KITextureConverter* textureConverter() { return nullptr; }
+    virtual KISoundConverter* soundConverter() { return nullptr; }
 
     // --- shutdown, in this order (each must be safe when the object was never created) -----
     virtual void destroyInput() = 0;

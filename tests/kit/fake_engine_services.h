@@ -20,6 +20,8 @@ public:
     int desktopWidth = 1920;
     int desktopHeight = 1080;
     KS_WORKER worker;  // returned by soundWorker()
+    KITextureConverter* textures = nullptr;  // returned by textureConverter()
+    KISoundConverter* sounds = nullptr;      // returned by soundConverter()
 
     // Every call in order, by name ("createWindowAndInput", "beginFrame", ...).
     std::vector<std::string> calls;
@@ -42,6 +44,8 @@ public:
     void ageKeys() override;
     void pumpMessages() override;
     KS_WORKER soundWorker() override { return worker; }
+    KITextureConverter* textureConverter() override { return textures; }
+    KISoundConverter* soundConverter() override { return sounds; }
     void destroyInput() override { calls.push_back("destroyInput"); }
     void destroyRenderer() override { calls.push_back("destroyRenderer"); }
     void destroyWindow() override { calls.push_back("destroyWindow"); }

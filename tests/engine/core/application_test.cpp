@@ -145,6 +145,37 @@ TEST_F(Application, ReleaseResourceEntryGivesBackRepositoryReferences) {
     EXPECT_EQ(gApp.releaseResource.call(word), KCResult::kSuccess);
 }
 
+// Stands in for the renderer's converter: every texture is the same opaque token.
+class TokenTextures : public KITextureConverter {
+public:
+    KCTexture* textureFromMemory(const std::uint8_t*, std::uint32_t) override { return token(); }
+    KCTexture* defaultTexture() override { return nullptr; }
+    void releaseTexture(KCTexture*) override { ++released; }
+    KCTexture* token() { return reinterpret_cast<KCTexture*>(&slot); }
+    int released = 0;
+    char slot = 0;
+};
+
+TEST_F(Application, RepositoryTakesTheConvertersUntilShutdown) {
+    start.write("Resources/logo.png", "png");
+    TokenTextures textures;
+    kit::InstalledServices services;
+    services->textures = &textures;
+    gApplication.initialize("");
+    ASSERT_NE(gRepository, nullptr);
+    ASSERT_EQ(gRepository->mount(""), 1);
+    KCFileEntry* logo = gRepository->findFile("logo.png");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(gRepository->loadTexture(*logo), textures.token());
+    EXPECT_EQ(gRepository->loadSound(*logo, 2, true), nullptr);  // no sound converter
+
+    // The texture is still loaded at shutdown; the renderer is gone by then, so the repository
+    // must not hand it back to a dead converter.
+    gApplication.shutdown();
+    EXPECT_EQ(gRepository, nullptr);
+    EXPECT_EQ(textures.released, 0);
+}
+
 std::string gBoxes;
 void recordBox(const std::string& caption, const std::string& text) {
     gBoxes += caption + "|" + text + "\n";
