@@ -4,20 +4,18 @@
 // a plausible length.
 #include <gtest/gtest.h>
 
-#include <lzo/lzo1x.h>
 #include <pugixml.hpp>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/core/repository.h"
+#include "game/shell/app_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -25,37 +23,25 @@ namespace {
 
 const fs::path kRoot = fs::path(TESSALUNE_BINARY_DIR) / "Resources";
 
-std::vector<char> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The bytes of a data file as the game sees them: kezlzo files ("kezlzo", uint32 LE size,
-// LZO1X stream) are unpacked, everything else is returned as is. nullopt on a broken file.
-std::optional<std::vector<char>> readData(const fs::path& path) {
-  std::vector<char> raw = readBytes(path);
-  if (raw.size() < 6 || std::memcmp(raw.data(), "kezlzo", 6) != 0) return raw;
-  if (raw.size() < 10 || lzo_init() != LZO_E_OK) return std::nullopt;
-  const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
-  const std::uint32_t size = b[6] | (b[7] << 8) | (b[8] << 16) | (std::uint32_t(b[9]) << 24);
-  std::vector<char> out(size);
-  lzo_uint outLen = size;
-  const int rc = lzo1x_decompress_safe(b + 10, raw.size() - 10,
-                                       reinterpret_cast<unsigned char*>(out.data()), &outLen,
-                                       nullptr);
-  if (rc != LZO_E_OK || outLen != size) return std::nullopt;
-  return out;
-}
-
+// Parses a data file the way the game reads it: through a repository on Resources/ with the
+// file's folder mounted, so kezlzo-packed files are unpacked on the way.
 bool parseXml(const fs::path& path, pugi::xml_document& doc, std::string& error) {
-  auto bytes = readData(path);
-  if (!bytes) {
-    error = "cannot unpack";
+  KCRepository repo(kRoot.string());
+  repo.mount("");
+  const std::string dir = fs::relative(path.parent_path(), kRoot).generic_string();
+  std::string name = path.filename().string();
+  if (dir != ".") {
+    repo.mount(dir);
+    name = dir + " " + name;
+  }
+  pugi::xml_document* loaded = repo.acquireXml(name);
+  if (!loaded) {
+    error = "missing, unreadable or not well-formed";
     return false;
   }
-  auto result = doc.load_buffer(bytes->data(), bytes->size());
-  if (!result) error = result.description();
-  return bool(result);
+  doc.reset(*loaded);
+  repo.release(loaded);
+  return true;
 }
 
 // A repository name is "mount file" or a plain file name in the data root.
@@ -197,4 +183,103 @@ TEST(Resources, EverySoundDecodesWithAPlausibleLength) {
   }
   EXPECT_GE(effects, 8);
   EXPECT_GE(tracks, 2);
+}
+
+namespace {
+
+// Pack folders as the game finds them: "pack*" and "tutorial*" directly in the data root.
+std::vector<std::string> packFolders() {
+  std::vector<std::string> packs;
+  for (const auto& entry : fs::directory_iterator(kRoot)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && (name.rfind("pack", 0) == 0 || name.rfind("tutorial", 0) == 0)) {
+      packs.push_back(name);
+    }
+  }
+  std::sort(packs.begin(), packs.end());
+  return packs;
+}
+
+}  // namespace
+
+TEST(Resources, EveryPackHasItsDescriptionPagesImagesAndLevels) {
+  const auto packs = packFolders();
+  ASSERT_GE(packs.size(), 4u);
+  int tutorials = 0;
+  const bool levelsBuilt = fs::exists(fs::path(TESSALUNE_TOOLS_DIR) / "tessalune-levels");
+  for (const auto& pack : packs) {
+    SCOPED_TRACE(pack);
+    tutorials += pack.rfind("tutorial", 0) == 0;
+    KCRepository repo(kRoot.string());
+    repo.setAppName(gcAppSettings::kApplicationName);
+    // The pack folder itself holds the level files (and a zipped image folder).
+    const int packMount = repo.mount(pack);
+    if (levelsBuilt) {
+      EXPECT_EQ(packMount, 1);
+    }
+    ASSERT_EQ(repo.mount(pack + "/main"), 1);
+    ASSERT_EQ(repo.mount(pack + "/image"), 1);
+
+    pugi::xml_document* description = repo.acquireXml(pack + "/main description.xml");
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->first_child().attribute("size"));
+    EXPECT_TRUE(description->first_child().child("property"));
+    repo.release(description);
+
+    pugi::xml_document* pages = repo.acquireXml(pack + "/main pages.xml");
+    ASSERT_NE(pages, nullptr);
+    std::vector<std::string> previews;
+    for (auto item : pages->first_child().children()) {
+      for (auto param : item.child("property").children()) {
+        if (std::string(param.attribute("key").value()) == "preview") {
+          previews.push_back(param.attribute("value").value());
+        }
+      }
+    }
+    repo.release(pages);
+    EXPECT_GE(previews.size(), 3u);
+
+    // Every preview named by a page item is a PNG in the pack's image folder or archive.
+    for (const auto& name : previews) {
+      KCFileEntry* entry = repo.findFile(name);
+      ASSERT_NE(entry, nullptr) << name;
+      ASSERT_EQ(repo.loadBytes(*entry), 1) << name;
+      EXPECT_EQ(std::memcmp(entry->data, "\x89PNG", 4), 0) << name;
+    }
+
+    // One level file per page item: the game pairs them in listing order.
+    std::vector<std::string> levels;
+    for (const auto& file : fs::directory_iterator(kRoot / pack)) {
+      if (file.is_regular_file() && file.path().extension() == ".xml") {
+        levels.push_back(file.path().filename().string());
+      }
+    }
+    if (levelsBuilt) {
+      EXPECT_EQ(levels.size(), previews.size());
+    }
+  }
+  EXPECT_GE(tutorials, 1);
+}
+
+TEST(Resources, ZippedImageFolderNeedsTheGamePassword) {
+  // At least one pack ships its images as an encrypted zip archive named "image".
+  std::string zipped;
+  for (const auto& pack : packFolders()) {
+    if (fs::is_regular_file(kRoot / pack / "image")) zipped = pack;
+  }
+  ASSERT_FALSE(zipped.empty()) << "no pack has a zipped image folder";
+
+  KCRepository withPassword(kRoot.string());
+  withPassword.setAppName(gcAppSettings::kApplicationName);
+  ASSERT_EQ(withPassword.mount(zipped + "/image"), 1);
+  KCFileEntry* icon = withPassword.findFile(zipped + "/image icon.png");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(withPassword.loadBytes(*icon), 1);
+  EXPECT_EQ(std::memcmp(icon->data, "\x89PNG", 4), 0);
+
+  KCRepository withoutPassword(kRoot.string());
+  ASSERT_EQ(withoutPassword.mount(zipped + "/image"), 1);
+  KCFileEntry* locked = withoutPassword.findFile(zipped + "/image icon.png");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_NE(withoutPassword.loadBytes(*locked), 1);
 }

@@ -1,0 +1,113 @@
+# Packs: every folder content/levels/<pack>/ (pack01, pack02, ..., tutorial_*) becomes
+# Resources/<pack>/ with
+#   main/description.xml  the pack's list item (copied from the source folder)
+#   main/pages.xml        one level button per picture (generated, so counts always match)
+#   image/                a preview per picture and the pack icon; for the packs in
+#                         CONTENT_ZIPPED_IMAGE_PACKS a password-protected zip archive named
+#                         "image" instead of a folder, which the game mounts the same way
+#   NN_name.xml           the level files, compiled and checked (unique answer, solvable line
+#                         by line) by tessalune-levels from the text art NN_name.txt
+# Pictures up to 5, 10 and 15 cells a side take their cell size and sprites from
+# template_small, template_medium and template_large.
+set(CONTENT_ZIPPED_IMAGE_PACKS pack03)
+set(CONTENT_PACKED_PACKS pack02)
+
+if(NOT COMMAND tessalune_levels)
+  include(${PROJECT_SOURCE_DIR}/cmake/Levels.cmake OPTIONAL)
+endif()
+if(NOT COMMAND tessalune_levels OR NOT TARGET tessalune-levels)
+  message(STATUS "content: tessalune-levels is not part of this tree; packs get no level files")
+endif()
+
+set(_pack_script ${CONTENT_TOOLS}/pack_files.py)
+set(_pack_script_deps ${_pack_script} ${CONTENT_TOOLS}/level_previews.py ${CONTENT_TOOLS}/textart.py)
+set(_stage ${CMAKE_CURRENT_BINARY_DIR}/packs)
+
+file(GLOB _pack_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CONTENT_DIR}/levels/*)
+set(_pack_out "")
+set(_level_targets "")
+foreach(_dir ${_pack_dirs})
+  if(NOT IS_DIRECTORY ${_dir})
+    continue()
+  endif()
+  get_filename_component(_pack ${_dir} NAME)
+  file(GLOB _pictures CONFIGURE_DEPENDS ${_dir}/*.txt)
+  list(SORT _pictures)
+  if(NOT _pictures)
+    continue()
+  endif()
+
+  # Generated pages.xml and images, staged in the build folder.
+  set(_names "")
+  foreach(_pic ${_pictures})
+    get_filename_component(_n ${_pic} NAME_WE)
+    list(APPEND _names ${_n})
+  endforeach()
+  set(_pack_stage ${_stage}/${_pack})
+  set(_images ${_pack_stage}/image/icon.png)
+  foreach(_n ${_names})
+    list(APPEND _images ${_pack_stage}/image/${_n}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
+    COMMAND ${CONTENT_PYTHON} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_pictures}
+    DEPENDS ${_pictures} ${_pack_script_deps}
+    COMMENT "Pack ${_pack}: pages and previews" VERBATIM)
+
+  set(_packed "")
+  if(_pack IN_LIST CONTENT_PACKED_PACKS)
+    set(_packed PACKED)
+  endif()
+  content_file(${_dir}/description.xml ${_pack}/main/description.xml _pack_out ${_packed})
+  content_file(${_pack_stage}/main/pages.xml ${_pack}/main/pages.xml _pack_out ${_packed})
+
+  if(_pack IN_LIST CONTENT_ZIPPED_IMAGE_PACKS)
+    # zip always adds ".zip" to a name without one, so build the archive beside and rename.
+    # -j keeps bare file names (the game looks entries up as "<pack>/image <file>"), -X
+    # leaves out host-specific extra fields, -P encrypts with the game's zip password.
+    set(_zip ${RESOURCES_DIR}/${_pack}/image)
+    add_custom_command(OUTPUT ${_zip}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${RESOURCES_DIR}/${_pack}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${_pack_stage}/image.zip
+      COMMAND ${ZIP_PROGRAM} -q -j -X -P ${TESSALUNE_ZIP_PASSWORD} ${_pack_stage}/image.zip ${_images}
+      COMMAND ${CMAKE_COMMAND} -E copy ${_pack_stage}/image.zip ${_zip}
+      DEPENDS ${_images}
+      COMMENT "Pack ${_pack}: image archive" VERBATIM)
+    list(APPEND _pack_out ${_zip})
+  else()
+    foreach(_img ${_images})
+      get_filename_component(_f ${_img} NAME)
+      content_file(${_img} ${_pack}/image/${_f} _pack_out)
+    endforeach()
+  endif()
+
+  # Level files, grouped by the template their size needs.
+  if(COMMAND tessalune_levels AND TARGET tessalune-levels)
+    set(_small "")
+    set(_medium "")
+    set(_large "")
+    foreach(_pic ${_pictures})
+      file(STRINGS ${_pic} _rows REGEX "^[#.]+$")
+      list(LENGTH _rows _h)
+      list(GET _rows 0 _first)
+      string(LENGTH "${_first}" _w)
+      if(_w LESS_EQUAL 5 AND _h LESS_EQUAL 5)
+        list(APPEND _small ${_pic})
+      elseif(_w LESS_EQUAL 10 AND _h LESS_EQUAL 10)
+        list(APPEND _medium ${_pic})
+      else()
+        list(APPEND _large ${_pic})
+      endif()
+    endforeach()
+    foreach(_size small medium large)
+      if(_${_size})
+        tessalune_levels(content_levels_${_pack}_${_size} SOURCES ${_${_size}}
+          OUTPUT_DIR ${RESOURCES_DIR}/${_pack}
+          TEMPLATE ${CONTENT_DIR}/levels/template_${_size}.xml)
+        list(APPEND _level_targets content_levels_${_pack}_${_size})
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+add_custom_target(content_packs DEPENDS ${_pack_out})
+add_dependencies(resources content_packs ${_level_targets})
