@@ -58,7 +58,16 @@ std::int32_t onMouseMove(std::uintptr_t) { return KCResult::kSuccess; }
 std::int32_t onFocusLost(std::uintptr_t) { return KCResult::kSuccess; }
 std::int32_t onFocusGained(std::uintptr_t) { return KCResult::kSuccess; }
 
-std::int32_t onLoopEnd(std::uintptr_t) { return gApplication.shutdown(); }
+// The game's own objects go first (none yet); then its entries leave the table, so nothing
+// calls into the game while the engine shuts down.
+std::int32_t onLoopEnd(std::uintptr_t) {
+    for (KS_CALLBACK* entry : {&gApp.onUpdate, &gApp.onDraw, &gApp.onInit, &gApp.onKeyDown,
+                               &gApp.onKeyUp, &gApp.onMouseMove, &gApp.onLoopEnd, &gApp.onClose,
+                               &gApp.onFocusLost, &gApp.onFocusGained}) {
+        *entry = KS_CALLBACK{};
+    }
+    return gApplication.shutdown();
+}
 
 std::int32_t onMain(std::uintptr_t) {
     gApp.onUpdate = {0, onUpdate};

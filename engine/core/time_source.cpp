@@ -20,15 +20,16 @@ public:
     }
 };
 
-SteadyTimeSource gSteady;
 // Workers (sound streaming) sleep through the source too, so the pointer is atomic.
 std::atomic<KITimeSource*> gInstalled{nullptr};
 
 }  // namespace
 
 KITimeSource& timeSource() {
+    // A function-local default is ready even for callers that run during static initialisation.
+    static SteadyTimeSource steady;
     KITimeSource* installed = gInstalled.load(std::memory_order_acquire);
-    return installed ? *installed : gSteady;
+    return installed ? *installed : static_cast<KITimeSource&>(steady);
 }
 
 KITimeSource* setTimeSource(KITimeSource* source) {
