@@ -76,7 +76,7 @@ std::optional<uint32_t> parseColour(const std::string& s) {
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // "N" or "N:AARRGGBB"
-bool parseOutline(const std::string& value, OutlineSpec& out, std::string& error) {
+bool parseOutline(const std::string& value, OutlineStyle& out, std::string& error) {
   const auto parts = split(value, ':');
   const auto thickness = parseBounded(parts[0], 1, kMaxEffect);
   if (parts.size() > 2 || !thickness) {
@@ -97,7 +97,7 @@ bool parseOutline(const std::string& value, OutlineSpec& out, std::string& error
 }
 
 // "DX,DY" or "DX,DY:AARRGGBB"
-bool parseShadow(const std::string& value, ShadowSpec& out, std::string& error) {
+bool parseShadow(const std::string& value, ShadowStyle& out, std::string& error) {
   const auto parts = split(value, ':');
   const auto offsets = split(parts[0], ',');
   std::optional<int> dx, dy;

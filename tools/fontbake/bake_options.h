@@ -11,12 +11,12 @@
 namespace fontbake {
 
 // A glyph layer drawn under the fill: its colour is ARGB, as everywhere in the engine.
-struct OutlineSpec {
+struct OutlineStyle {
   int thickness = 0;  // pixels; 0 = no outline
   uint32_t colour = 0xFF000000u;
 };
 
-struct ShadowSpec {
+struct ShadowStyle {
   bool enabled = false;
   int dx = 0;
   int dy = 0;
@@ -30,8 +30,8 @@ struct BakeOptions {
   std::vector<uint32_t> codes;   // sorted, unique character codes to bake
   int padding = 1;               // transparent border kept around each glyph image
   int spacing = 1;               // empty pixels between neighbouring glyph rectangles
-  OutlineSpec outline;
-  ShadowSpec shadow;
+  OutlineStyle outline;
+  ShadowStyle shadow;
   int atlasWidth = 0;            // 0 = choose the smallest power-of-two atlas that fits
   int atlasHeight = 0;
   bool help = false;

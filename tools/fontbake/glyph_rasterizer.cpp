@@ -153,7 +153,7 @@ GlyphRasterizer::~GlyphRasterizer() {
   ft_->library.reset();
 }
 
-bool GlyphRasterizer::open(const std::string& path, int pixelSize, const OutlineSpec& outline,
+bool GlyphRasterizer::open(const std::string& path, int pixelSize, const OutlineStyle& outline,
                            std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -209,7 +209,7 @@ bool GlyphRasterizer::hasGlyph(uint32_t code) const {
   return ft_->face && FT_Get_Char_Index(ft_->face.get(), code) != 0;
 }
 
-bool GlyphRasterizer::render(uint32_t code, const OutlineSpec& outline, const ShadowSpec& shadow,
+bool GlyphRasterizer::render(uint32_t code, const OutlineStyle& outline, const ShadowStyle& shadow,
                              GlyphImage& out, std::string& error) const {
   FT_Face face = ft_->face.get();
   const FT_UInt index = face ? FT_Get_Char_Index(face, code) : 0;

@@ -47,13 +47,13 @@ class GlyphRasterizer {
 
   // Opens the face at `pixelSize` pixels per em. The outline, when set, widens every line
   // so outlined lines do not overlap.
-  bool open(const std::string& path, int pixelSize, const OutlineSpec& outline,
+  bool open(const std::string& path, int pixelSize, const OutlineStyle& outline,
             std::string& error);
 
   const FaceInfo& info() const { return info_; }
   bool hasGlyph(uint32_t code) const;
 
-  bool render(uint32_t code, const OutlineSpec& outline, const ShadowSpec& shadow,
+  bool render(uint32_t code, const OutlineStyle& outline, const ShadowStyle& shadow,
               GlyphImage& out, std::string& error) const;
 
   // Every non-zero pair among `codes`, in (first, second) order.
