@@ -8,8 +8,11 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,4 +285,76 @@ TEST(Resources, ZippedImageFolderNeedsTheGamePassword) {
   KCFileEntry* locked = withoutPassword.findFile(zipped + "/image icon.png");
   ASSERT_NE(locked, nullptr);
   EXPECT_NE(withoutPassword.loadBytes(*locked), 1);
+}
+
+namespace {
+
+// Width and height from a PNG header; {0, 0} when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 24 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0) return {0, 0};
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+           std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+  };
+  return {be32(16), be32(20)};
+}
+
+// Every "<mount> <file>.png" repository name written in an XML file: element texts (sprite
+// FILE children) and attribute values (property params). Bare file names (a font's atlas
+// page beside its description) are resolved by their owners and left out.
+void collectImageNames(const pugi::xml_node& node, std::set<std::string>& names) {
+  auto take = [&](const std::string& text) {
+    if (text.size() > 4 && text.compare(text.size() - 4, 4, ".png") == 0 &&
+        text.find(' ') != std::string::npos) {
+      names.insert(text);
+    }
+  };
+  for (auto child : node.children()) {
+    if (child.type() == pugi::node_pcdata) take(child.value());
+    for (auto attr : child.attributes()) take(attr.value());
+    collectImageNames(child, names);
+  }
+}
+
+}  // namespace
+
+TEST(Resources, EveryImageNamedByADataFileIsAPng) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+    pugi::xml_document doc;
+    std::string error;
+    ASSERT_TRUE(parseXml(entry.path(), doc, error)) << entry.path();
+    collectImageNames(doc, names);
+  }
+  ASSERT_GE(names.size(), 5u);
+  KCRepository repo(kRoot.string());
+  repo.setAppName(gcAppSettings::kApplicationName);
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    const auto blank = name.find(' ');
+    repo.mount(name.substr(0, blank));
+    KCFileEntry* entry = repo.findFile(name);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(repo.loadBytes(*entry), 1);
+    EXPECT_NE(pngSize(static_cast<const std::uint8_t*>(entry->data), entry->length).first, 0u);
+  }
+}
+
+TEST(Resources, ButtonAndCheckBoxStripsHoldFiveEqualFrames) {
+  const fs::path gui = kRoot / "data/share/image/gui";
+  int strips = 0;
+  for (const auto& entry : fs::directory_iterator(gui)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("btn_", 0) != 0 && name != "checkbox.png") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<char> head(24);
+    in.read(head.data(), head.size());
+    const auto [w, h] = pngSize(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
+    ASSERT_GT(w, 0u) << name;
+    EXPECT_EQ(w % 5, 0u) << name;
+    EXPECT_GE(w / 5, h / 2) << name << ": frames side by side, not stacked";
+    ++strips;
+  }
+  EXPECT_GE(strips, 12);
 }
