@@ -5,11 +5,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
+#include "engine/platform/message_box_sdl.h"
+#include "engine/platform/platform_services.h"
 
 namespace {
 
@@ -81,6 +84,8 @@ std::int32_t onMain(std::uintptr_t) {
     gApp.onFocusLost = {0, onFocusLost};
     gApp.onFocusGained = {0, onFocusGained};
 
+    KEZ::installSdlMessageBox();
+    KEZ::setEngineServices(std::make_unique<KCPlatformServices>());
     // The window title is set later, once the configuration names it.
     if (gApplication.initialize("") < 0) return KCResult::kInitFailed;
     if (KIEngineServices* services = KEZ::engineServices()) services->setClearColor(kClearColor);

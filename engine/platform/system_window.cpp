@@ -51,11 +51,20 @@ SDL_Surface* makeIcon() {
     return icon;
 }
 
+// SDL's video subsystem and the OpenGL library are started once and stay loaded until the
+// process ends. Windows may come and go (tests, display changes), and reloading Mesa's drivers
+// for each gains nothing; drivers unloaded mid-process also leave their allocations without a
+// module name, which leak checkers then blame on us.
+bool startVideoOnce() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    return started;
+}
+
 }  // namespace
 
 KCSystemWindow::KCSystemWindow(std::int32_t w, std::int32_t h) : width(w), height(h) {
     gSystemWindow = this;
-    videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoReady_ = startVideoOnce();
     SDL_DisplayMode mode{};
     if (videoReady_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         desktopWidth = mode.w;
@@ -70,9 +79,6 @@ KCSystemWindow::~KCSystemWindow() {
     if (handle != nullptr) {
         SDL_DestroyWindow(handle);
         handle = nullptr;
-    }
-    if (videoReady_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (gSystemWindow == this) {
         gSystemWindow = nullptr;

@@ -1,23 +1,11 @@
 #include "kit/offscreen_screen.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/callbacks.h"
 #include "engine/platform/texture.h"
 
 namespace kit {
-namespace {
-// Mesa's drivers are loaded with the first OpenGL window and unloaded with the last one; a
-// driver unloaded before the leak check leaves its own allocations behind with no module name
-// to suppress them by. Keeping video and the OpenGL library loaded for the whole test
-// process keeps the drivers (and their suppressions) in place.
-void keepGraphicsDriversLoaded() {
-    static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)loaded;
-}
-}  // namespace
 
 std::uint32_t Screenshot::argb(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
@@ -68,7 +56,6 @@ OffscreenScreen::OffscreenScreen(std::int32_t width, std::int32_t height)
     : input_(std::make_unique<KCInput>()),
       window_(std::make_unique<KCSystemWindow>(width, height)),
       renderer_(std::make_unique<KCRenderer>()) {
-    keepGraphicsDriversLoaded();
     window_->createWindow("Tessalune test");
     if (renderer_->initDevice(window_.get(), 0.1f, 0.0f) == KCResult::kSuccess) {
         renderer_->setDisplayMode(width, height, false, false);

@@ -1,0 +1,48 @@
+// KCPlatformServices: the window, input and renderer behind the application core's services
+// interface. The core's initialize/run/shutdown reach SDL and OpenGL only through this.
+//
+// Audio is not part of the platform layer: openAudio reports no device and closeAudio does
+// nothing here; the media layer derives from this class to add the sound device.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine_services.h"
+#include "engine/platform/input.h"
+#include "engine/platform/renderer.h"
+#include "engine/platform/system_window.h"
+#include "engine/platform/texture_converter.h"
+
+class KCPlatformServices : public KIEngineServices {
+public:
+    KCPlatformServices() = default;
+    ~KCPlatformServices() override;
+
+    bool createWindowAndInput(const std::string& title, int width, int height, int& desktopWidth,
+                              int& desktopHeight) override;
+    bool createRenderer(int width, int height, bool fullscreen, bool keepDesktopResolution) override;
+    bool openAudio() override;
+    void applyDisplayMode(int width, int height, bool fullscreen, bool keepDesktopResolution) override;
+    void setClearColor(std::uint32_t argb) override;
+    std::int32_t beginFrame() override;
+    void endFrame() override;
+    void ageKeys() override;
+    void pumpMessages() override;
+    void destroyInput() override;
+    void destroyRenderer() override;
+    void destroyWindow() override;
+    void closeAudio() override;
+
+    // The renderer as the repository's texture converter; null until the renderer exists.
+    KITextureConverter* rendererTextures();
+
+    KCInput* input() { return input_.get(); }
+    KCSystemWindow* window() { return window_.get(); }
+    KCRenderer* renderer() { return renderer_.get(); }
+
+private:
+    std::unique_ptr<KCInput> input_;
+    std::unique_ptr<KCSystemWindow> window_;
+    std::unique_ptr<KCRenderer> renderer_;
+    std::unique_ptr<KCTextureConverter> textures_;
+};
