@@ -5,6 +5,7 @@
 #   image/                a preview per picture and the pack icon; for the packs in
 #                         CONTENT_ZIPPED_IMAGE_PACKS a password-protected zip archive named
 #                         "image" instead of a folder, which the game mounts the same way
+#   tutorial/NN_name/     the step windows of a level's tutorial (copied as they are)
 #   NN_name.xml           the level files, compiled and checked (unique answer, solvable line
 #                         by line) by tessalune-levels from the text art NN_name.txt
 # Pictures up to 5, 10 and 15 cells a side take their cell size and sprites from
@@ -79,6 +80,11 @@ foreach(_dir ${_pack_dirs})
       content_file(${_img} ${_pack}/image/${_f} _pack_out)
     endforeach()
   endif()
+
+  file(GLOB_RECURSE _steps RELATIVE ${_dir} CONFIGURE_DEPENDS ${_dir}/tutorial/*)
+  foreach(_step ${_steps})
+    content_file(${_dir}/${_step} ${_pack}/${_step} _pack_out)
+  endforeach()
 
   # Level files, grouped by the template their size needs.
   if(COMMAND tessalune_levels AND TARGET tessalune-levels)

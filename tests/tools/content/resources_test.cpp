@@ -157,6 +157,20 @@ TEST(Resources, StringTablesOfAllLanguagesHoldTheSameKeys) {
   EXPECT_GE(languages, 2);
 }
 
+TEST(Resources, StringTextsCarryRealLineBreaksNotEscapes) {
+  pugi::xml_document doc;
+  std::string error;
+  ASSERT_TRUE(parseXml(kRoot / "data/en/strings.xml", doc, error)) << error;
+  int multiLine = 0;
+  auto table = doc.child("Workbook").child("Worksheet").child("Table");
+  for (auto row = table.child("Row"); row; row = row.next_sibling("Row")) {
+    const std::string text = row.first_child().next_sibling().first_child().child_value();
+    EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
+    multiLine += text.find('\n') != std::string::npos;
+  }
+  EXPECT_GT(multiLine, 0);
+}
+
 TEST(Resources, EverySoundDecodesWithAPlausibleLength) {
   pugi::xml_document doc;
   std::string error;
