@@ -5,7 +5,7 @@ set(_art_list ${CONTENT_DIR}/art/art.txt)
 set(_art_script ${CONTENT_TOOLS}/compose_art.py)
 set(_art_dir ${RESOURCES_DIR}/data/share/image/gui)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_art_list} ${_art_script})
-execute_process(COMMAND ${CONTENT_PYTHON} ${_art_script} --list ${_art_list}
+execute_process(COMMAND ${CONTENT_PY} ${_art_script} --list ${_art_list}
   OUTPUT_VARIABLE _art_names RESULT_VARIABLE _art_rc ERROR_VARIABLE _art_err)
 if(NOT _art_rc EQUAL 0)
   message(FATAL_ERROR "content: ${_art_err}")
@@ -18,7 +18,7 @@ foreach(_n ${_art_names})
 endforeach()
 file(GLOB _art_svgs CONFIGURE_DEPENDS ${CONTENT_DIR}/art/*.svg)
 add_custom_command(OUTPUT ${_art_out}
-  COMMAND ${CONTENT_PYTHON} ${_art_script} ${_art_list} ${CONTENT_DIR}/art ${_art_dir}
+  COMMAND ${CONTENT_PY} ${_art_script} ${_art_list} ${CONTENT_DIR}/art ${_art_dir}
           --rsvg ${RSVG_CONVERT}
   DEPENDS ${_art_list} ${_art_script} ${_art_svgs}
   COMMENT "Art: rendering and composing ${CONTENT_DIR}/art" VERBATIM)

@@ -50,7 +50,7 @@ foreach(_dir ${_pack_dirs})
     list(APPEND _images ${_pack_stage}/image/${_n}.png)
   endforeach()
   add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
-    COMMAND ${CONTENT_PYTHON} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_pictures}
+    COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_pictures}
     DEPENDS ${_pictures} ${_pack_script_deps}
     COMMENT "Pack ${_pack}: pages and previews" VERBATIM)
 

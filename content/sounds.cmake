@@ -14,7 +14,7 @@ foreach(_src ${_sound_src})
   endif()
   add_custom_command(OUTPUT ${_dir}/${_name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND ${CONTENT_PYTHON} ${_sound_script} ${_src} ${_dir}/${_name}.ogg
+    COMMAND ${CONTENT_PY} ${_sound_script} ${_src} ${_dir}/${_name}.ogg
             --sox ${SOX} --oggenc ${OGGENC}
     DEPENDS ${_src} ${_sound_script}
     COMMENT "Sound ${_name}" VERBATIM)

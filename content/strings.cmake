@@ -13,7 +13,7 @@ foreach(_src ${_strings_src})
   endif()
   add_custom_command(OUTPUT ${_out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${RESOURCES_DIR}/data/${_lang}
-    COMMAND ${CONTENT_PYTHON} ${_strings_script} ${_src} ${_out} ${_check}
+    COMMAND ${CONTENT_PY} ${_strings_script} ${_src} ${_out} ${_check}
     DEPENDS ${_src} ${_strings_ref} ${_strings_script}
     COMMENT "String table ${_lang}" VERBATIM)
   list(APPEND _strings_out ${_out})
