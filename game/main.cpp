@@ -11,6 +11,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
+#include "engine/media/media_services.h"
 #include "engine/platform/message_box_sdl.h"
 #include "engine/platform/platform_services.h"
 
@@ -86,6 +87,7 @@ std::int32_t onMain(std::uintptr_t) {
 
     KEZ::installSdlMessageBox();
     KEZ::setEngineServices(std::make_unique<KCPlatformServices>());
+    KEZ::installMediaServices();  // the sound device on top of the platform's services
     // The window title is set later, once the configuration names it.
     if (gApplication.initialize("") < 0) return KCResult::kInitFailed;
     if (KIEngineServices* services = KEZ::engineServices()) services->setClearColor(kClearColor);

@@ -8,6 +8,8 @@
 
 std::unique_ptr<KCSoundDevice> gSoundDevice;
 
+KCSoundDevice::KCSoundDevice() = default;
+
 KCSoundDevice::~KCSoundDevice() {
     closeAudio();
     KEZ::lockShared();

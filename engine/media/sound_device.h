@@ -20,7 +20,7 @@ class KCSoundStream;
 
 class KCSoundDevice : public KISoundConverter {
 public:
-    KCSoundDevice() = default;
+    KCSoundDevice();
     ~KCSoundDevice() override;
     KCSoundDevice(const KCSoundDevice&) = delete;
     KCSoundDevice& operator=(const KCSoundDevice&) = delete;

@@ -4,7 +4,6 @@
 
 #include "engine/core/callbacks.h"
 #include "engine/core/repository.h"
-#include "engine/media/sound_device.h"
 #include "engine/media/sound_stream.h"
 
 namespace {
@@ -38,9 +37,7 @@ void KCSoundManager::loadGroups(const pugi::xml_node& element) {
 }
 
 void KCSoundManager::loadGroupSounds(KS_SOUND_GROUP* group) {
-    if (group == nullptr || !gRepository || !gSoundDevice) return;
-    // The device converts sound files for the repository; installing it again is harmless.
-    gRepository->setSoundConverter(gSoundDevice.get());
+    if (group == nullptr || !gRepository) return;
     for (auto& [name, sound] : group->sounds) {
         if (sound.stream != nullptr) continue;
         KCFileEntry* entry = gRepository->findFile(sound.path);

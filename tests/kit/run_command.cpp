@@ -1,8 +1,10 @@
 #include "kit/run_command.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 namespace kit {
 
@@ -22,6 +24,13 @@ CommandResult runCommand(const std::string& commandLine) {
         result.exitCode = WEXITSTATUS(status);
     }
     return result;
+}
+
+CommandResult runTestInChild(const std::string& testName, const std::string& environment) {
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+    return runCommand(environment + " " + shellQuote(self) +
+                      " --gtest_also_run_disabled_tests --gtest_filter=" + shellQuote(testName) +
+                      " 2>&1");
 }
 
 std::string shellQuote(const std::string& text) {

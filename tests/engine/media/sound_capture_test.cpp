@@ -149,11 +149,9 @@ std::vector<double> soundingStretches(const std::vector<float>& samples, int rat
 
 TEST(SoundCapture, TonesPlayForTheirLength) {
     kit::TempRoot dir;
-    const std::string command = std::string(kCaptureDirVariable) + "=" + kit::shellQuote(dir.path()) +
-                                " /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_also_run_disabled_tests"
-                                " --gtest_filter=SoundCapture.DISABLED_PlayTonesIntoWaveFile 2>&1";
-    const kit::CommandResult child = kit::runCommand(command);
+    const kit::CommandResult child =
+        kit::runTestInChild("SoundCapture.DISABLED_PlayTonesIntoWaveFile",
+                            std::string(kCaptureDirVariable) + "=" + kit::shellQuote(dir.path()));
     ASSERT_EQ(child.exitCode, 0) << child.output;
 
     int rate = 0;

@@ -43,6 +43,7 @@ protected:
         ASSERT_EQ(gRepository->mount(""), 1);
         gSoundDevice = std::make_unique<KCSoundDevice>();
         ASSERT_EQ(gSoundDevice->openAudio(), 1);
+        gRepository->setSoundConverter(gSoundDevice.get());
 
         ASSERT_TRUE(document.load_string(kSoundXml));
         manager.loadGroups(document.child("sound"));
