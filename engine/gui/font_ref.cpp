@@ -1,0 +1,18 @@
+#include "engine/gui/font_ref.h"
+
+#include <cstdlib>
+
+#include "engine/gui/font_list.h"
+
+bool KCFontRef::fill(const pugi::xml_node& node) {
+    font = nullptr;
+    const pugi::xml_attribute fontName = node.attribute("fntName");
+    if (!fontName) return false;
+    name = fontName.as_string();
+    if (const pugi::xml_attribute c = node.attribute("fntColor")) {
+        colour = static_cast<std::uint32_t>(std::strtoul(c.as_string(), nullptr, 16));
+    }
+    hotSpot = KEZ::hotSpotFromName(node.attribute("fntHotSpot").as_string());
+    font = KEZ::findFont(name);
+    return font != nullptr;
+}
