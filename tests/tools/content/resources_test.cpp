@@ -178,6 +178,15 @@ TEST(Resources, EverySoundDecodesWithAPlausibleLength) {
   auto sound = doc.child("sound");
   ASSERT_TRUE(sound);
   int effects = 0, tracks = 0;
+  std::set<std::string> effectNames;
+  for (auto item : sound.find_child_by_attribute("name", "sounds").children()) {
+    effectNames.insert(item.attribute("name").value());
+  }
+  // The effects the game plays by name.
+  for (const char* name : {"fulltileclick", "emptytileclick", "errorclick", "hint", "levelshow",
+                           "levelwin", "levelloose"}) {
+    EXPECT_TRUE(effectNames.count(name)) << name;
+  }
   for (auto group : sound.children()) {
     const std::string groupName = group.attribute("name").value();
     for (auto item : group.children()) {
@@ -264,15 +273,19 @@ TEST(Resources, EveryPackHasItsDescriptionPagesImagesAndLevels) {
       EXPECT_EQ(std::memcmp(entry->data, "\x89PNG", 4), 0) << name;
     }
 
-    // One level file per page item: the game pairs them in listing order.
-    std::vector<std::string> levels;
+    // The game pairs page item k with the k-th file of the pack folder in sorted listing
+    // order, so those files must be exactly the level files (a zipped "image" sorts after).
+    std::vector<std::string> files;
     for (const auto& file : fs::directory_iterator(kRoot / pack)) {
-      if (file.is_regular_file() && file.path().extension() == ".xml") {
-        levels.push_back(file.path().filename().string());
-      }
+      if (file.is_regular_file()) files.push_back(file.path().filename().string());
     }
+    std::sort(files.begin(), files.end());
     if (levelsBuilt) {
-      EXPECT_EQ(levels.size(), previews.size());
+      ASSERT_GE(files.size(), previews.size());
+      for (std::size_t k = 0; k < files.size(); ++k) {
+        const bool level = files[k].size() > 4 && files[k].compare(files[k].size() - 4, 4, ".xml") == 0;
+        EXPECT_EQ(level, k < previews.size()) << files[k];
+      }
     }
   }
   EXPECT_GE(tutorials, 1);
