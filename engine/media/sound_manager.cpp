@@ -3,18 +3,9 @@
 #include <cstdlib>
 
 #include "engine/core/callbacks.h"
+#include "engine/core/flag_text.h"
 #include "engine/core/repository.h"
 #include "engine/media/sound_stream.h"
-
-namespace {
-
-// Boolean attributes of sound.xml: true when the first character is 1, t, T, y or Y.
-bool flagValue(const pugi::xml_attribute& attribute) {
-    const char first = attribute.as_string()[0];
-    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-}
-
-}  // namespace
 
 void KCSoundManager::loadGroups(const pugi::xml_node& element) {
     for (pugi::xml_node groupNode : element.children()) {
@@ -25,8 +16,8 @@ void KCSoundManager::loadGroups(const pugi::xml_node& element) {
             KS_SOUND sound;
             sound.name = soundNode.attribute("name").as_string();
             sound.path = soundNode.attribute("path").as_string();
-            sound.looped = flagValue(soundNode.attribute("looped"));
-            sound.streamed = flagValue(soundNode.attribute("streamed"));
+            sound.looped = KEZ::flagFromText(soundNode.attribute("looped").as_string());
+            sound.streamed = KEZ::flagFromText(soundNode.attribute("streamed").as_string());
             sound.bufferCount =
                 static_cast<int>(std::strtol(soundNode.attribute("cnt_buffers").as_string(), nullptr, 10));
             const std::string key = sound.name;
