@@ -8,6 +8,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/flag_text.h"
 #include "engine/media/particle_random.h"
+#include "engine/media/texture_resource.h"
 
 namespace KEZ {
 namespace {
@@ -51,8 +52,6 @@ void deleteList(KCParticle*& head) {
         head = next;
     }
 }
-
-KCTexture* defaultTexture() { return gRenderer != nullptr ? gRenderer->defaultTexture : nullptr; }
 
 }  // namespace
 
@@ -181,7 +180,7 @@ void KC_PARTICLE_SYSTEM::emit() {
 
 void KC_PARTICLE_SYSTEM::draw() {
     if (gRenderer == nullptr) return;
-    gRenderer->world = transform != nullptr ? *transform : KS_MATRIX::identity();
+    gRenderer->world = transform != nullptr ? transform->worldMatrix() : KS_MATRIX::identity();
     gRenderer->flush();
     if (live == nullptr) return;
     points_.clear();

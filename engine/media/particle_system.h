@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/media/transform.h"
 #include "engine/platform/color.h"
-#include "engine/platform/matrix.h"
 #include "engine/platform/renderer.h"
 #include "engine/platform/texture.h"
 
@@ -55,8 +55,8 @@ public:
     KCParticle prototype;  // copied into every new particle
     KCParticle* live = nullptr;  // newest first
     KCParticle* dead = nullptr;  // removed during the current update
-    // World matrix that places the whole system; none: identity.
-    const KS_MATRIX* transform = nullptr;
+    // Places the whole system (with its parents); none: the identity. Not owned.
+    KCTransform* transform = nullptr;
     float emitTime = 0.0f;  // > 0: emission stops after this much more time
     bool emitting = false;
     float frequency = 1.0f;

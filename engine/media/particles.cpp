@@ -1,14 +1,8 @@
 #include "engine/media/particles.h"
 
-#include "engine/core/repository.h"
-#include "engine/platform/renderer.h"
+#include "engine/media/texture_resource.h"
 
 namespace KEZ {
-namespace {
-
-KCTexture* defaultTexture() { return gRenderer != nullptr ? gRenderer->defaultTexture : nullptr; }
-
-}  // namespace
 
 G_PARTICLES::G_PARTICLES() = default;
 
@@ -29,18 +23,13 @@ void G_PARTICLES::load(const pugi::xml_node& element) {
 
 void G_PARTICLES::loadTexture() {
     const bool showsDefault = system.texture == nullptr || system.texture == defaultTexture();
-    if (!showsDefault || file.empty() || !gRepository) return;
-    KCFileEntry* entry = gRepository->findFile(file);
-    if (entry == nullptr) return;
-    KCTexture* loaded = gRepository->loadTexture(*entry);
-    if (loaded == nullptr || loaded == defaultTexture()) return;
-    ++entry->refs;
-    system.texture = loaded;
+    if (!showsDefault || file.empty()) return;
+    system.texture = acquireTexture(file);  // the default texture when the file is missing
 }
 
 void G_PARTICLES::releaseTexture() {
     if (system.texture == nullptr || system.texture == defaultTexture()) return;
-    if (gRepository) gRepository->release(system.texture);
+    KEZ::releaseTexture(system.texture);
     system.texture = defaultTexture();
 }
 

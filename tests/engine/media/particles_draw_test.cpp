@@ -73,10 +73,16 @@ TEST_F(ParticlesOnScreen, TransformPlacesTheSystem) {
     KC_PARTICLE_SYSTEM system;
     system.state = kOpaquePoints;
     place(system, 1);
-    const KS_MATRIX moved = KS_MATRIX::translation(300, 200, 0);
-    system.transform = &moved;
+    KCTransform parent;
+    parent.posX = 250.0f;
+    parent.posY = 150.0f;
+    KCTransform own;
+    own.posX = 50.0f;
+    own.posY = 50.0f;
+    own.parent = &parent;
+    system.transform = &own;
     const kit::Screenshot shot = drawFrame(system);
-    EXPECT_EQ(shot.argb(310, 210), 0xFFFFFFFFu);
+    EXPECT_EQ(shot.argb(310, 210), 0xFFFFFFFFu);  // (10, 10) moved by both transforms
     EXPECT_EQ(shot.argb(10, 10), kClear);
     system.transform = nullptr;
     screen.renderer().world = KS_MATRIX::identity();
