@@ -1,0 +1,56 @@
+#include "engine/gui/bot.h"
+
+#include <memory>
+
+#include "engine/gui/timer.h"
+
+namespace KEZ {
+
+KCBot::KCBot(float delay) : startDelay(delay) {
+    KS_CALLBACK start;
+    start.userData = reinterpret_cast<std::uintptr_t>(this);
+    start.function = &KCBot::startStep;
+    inner.push(std::make_unique<KCTimer>(delay, start));
+}
+
+std::int32_t KCBot::startStep(std::uintptr_t self) {
+    auto* bot = reinterpret_cast<KCBot*>(self);
+    bot->mRunning = true;
+    bot->onStart();
+    return 0;
+}
+
+void KCBot::callFinishHook() const {
+    if (finishHook.registered()) {
+        finishHook.call();
+    }
+}
+
+void KCBot::abandonInner() {
+    inner.clear();
+    mRunning = true;
+}
+
+std::int32_t KCBot::handleMessage(std::int32_t message, float, float, std::int32_t, void* data) {
+    switch (message) {
+    case KMessage::kUpdate:
+        if (!mRunning) {
+            inner.tick();
+            return 0;
+        }
+        inner.tick();
+        return update(frameDelta());
+    case KMessage::kSetFinishHook:
+        if (data != nullptr) {
+            finishHook = *static_cast<const KS_CALLBACK*>(data);
+        }
+        return 0;
+    case KMessage::kFinishNow:
+        stop();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace KEZ
