@@ -1,0 +1,29 @@
+// Everything a single line's clues force, given what is already known about its cells.
+//
+// Dynamic programming over the runs: `prefix[j][i]` says whether the first i cells can hold
+// exactly the first j runs, `suffix[j][i]` whether the cells from i on can hold runs j and
+// after. A cell can be empty when some split point agrees on both sides; it can be filled
+// when some run has a valid start that covers it. A cell that can be only one of the two is
+// forced. This is complete for one line (it finds every forced cell) and costs
+// O(length x runs). The buffers are kept between calls, so reuse one solver per thread.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "game/puzzle/nonogram/cell_state.h"
+
+class gcLineSolver {
+public:
+    // `runs` holds the run lengths, all positive (an empty line has no runs). Updates `line`
+    // in place with every forced cell. Returns false when no placement agrees with the known
+    // cells (the line is then left unchanged).
+    bool solve(std::span<const int> runs, std::span<GECellState> line);
+
+private:
+    std::vector<int> emptyBefore_;   // known-empty cells in [0, i)
+    std::vector<int> filledBefore_;  // known-filled cells in [0, i)
+    std::vector<char> prefix_;
+    std::vector<char> suffix_;
+    std::vector<int> coverDelta_;
+};

@@ -1,0 +1,285 @@
+#include "game/puzzle/nonogram/solver.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<int> positiveRuns(const gcClueLine& line, bool& malformed) {
+    std::vector<int> runs;
+    for (int length : line) {
+        if (length > 0) {
+            runs.push_back(length);
+        } else if (length < 0) {
+            malformed = true;
+        }
+    }
+    return runs;
+}
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+const char* verdictName(GESolveVerdict verdict) {
+    switch (verdict) {
+        case GESolveVerdict::None: return "none";
+        case GESolveVerdict::Unique: return "unique";
+        case GESolveVerdict::Multiple: return "multiple";
+        case GESolveVerdict::Undecided: return "undecided";
+    }
+    return "undecided";
+}
+
+gcSolver::gcSolver(const gcClues& clues) : width_(clues.width()), height_(clues.height()) {
+    malformed_ = width_ == 0 || height_ == 0;
+    for (const gcClueLine& line : clues.rows) {
+        rowRuns_.push_back(positiveRuns(line, malformed_));
+    }
+    for (const gcClueLine& line : clues.columns) {
+        columnRuns_.push_back(positiveRuns(line, malformed_));
+    }
+}
+
+void gcSolver::reset() {
+    const std::size_t count = at(width_) * at(height_);
+    cells_.assign(count, GECellState::Unknown);
+    trail_.clear();
+    rowDirty_.assign(at(height_), 1);
+    columnDirty_.assign(at(width_), 1);
+    probeStamp_.assign(count, 0);
+    probeValue_.assign(count, GECellState::Unknown);
+    stamp_ = 0;
+}
+
+void gcSolver::assign(int cell, GECellState value) {
+    cells_[at(cell)] = value;
+    trail_.push_back(cell);
+    rowDirty_[at(cell / width_)] = 1;
+    columnDirty_[at(cell % width_)] = 1;
+}
+
+void gcSolver::undo(std::size_t mark) {
+    while (trail_.size() > mark) {
+        cells_[at(trail_.back())] = GECellState::Unknown;
+        trail_.pop_back();
+    }
+}
+
+bool gcSolver::solveRow(int y) {
+    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    line_.assign(begin, begin + width_);
+    if (!lineSolver_.solve(rowRuns_[at(y)], line_)) {
+        return false;
+    }
+    for (int x = 0; x < width_; ++x) {
+        const int cell = x + y * width_;
+        if (cells_[at(cell)] != line_[at(x)]) {
+            cells_[at(cell)] = line_[at(x)];
+            trail_.push_back(cell);
+            columnDirty_[at(x)] = 1;
+        }
+    }
+    return true;
+}
+
+bool gcSolver::solveColumn(int x) {
+    line_.resize(at(height_));
+    for (int y = 0; y < height_; ++y) {
+        line_[at(y)] = cells_[at(x + y * width_)];
+    }
+    if (!lineSolver_.solve(columnRuns_[at(x)], line_)) {
+        return false;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const int cell = x + y * width_;
+        if (cells_[at(cell)] != line_[at(y)]) {
+            cells_[at(cell)] = line_[at(y)];
+            trail_.push_back(cell);
+            rowDirty_[at(y)] = 1;
+        }
+    }
+    return true;
+}
+
+bool gcSolver::propagate(int* sweeps) {
+    bool ok = true;
+    bool pending = true;
+    while (ok && pending) {
+        if (sweeps != nullptr) {
+            ++*sweeps;
+        }
+        for (int y = 0; ok && y < height_; ++y) {
+            if (rowDirty_[at(y)]) {
+                rowDirty_[at(y)] = 0;
+                ok = solveRow(y);
+            }
+        }
+        for (int x = 0; ok && x < width_; ++x) {
+            if (columnDirty_[at(x)]) {
+                columnDirty_[at(x)] = 0;
+                ok = solveColumn(x);
+            }
+        }
+        pending = std::find(rowDirty_.begin(), rowDirty_.end(), 1) != rowDirty_.end() ||
+                  std::find(columnDirty_.begin(), columnDirty_.end(), 1) != columnDirty_.end();
+    }
+    if (!ok) {
+        std::fill(rowDirty_.begin(), rowDirty_.end(), 0);
+        std::fill(columnDirty_.begin(), columnDirty_.end(), 0);
+    }
+    return ok;
+}
+
+bool gcSolver::probe() {
+    const int count = width_ * height_;
+    std::vector<std::pair<int, GECellState>> agreed;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int cell = 0; cell < count; ++cell) {
+            if (cells_[at(cell)] != GECellState::Unknown) {
+                continue;
+            }
+            const std::size_t mark = trail_.size();
+            assign(cell, GECellState::Filled);
+            const bool fillFits = propagate(nullptr);
+            if (fillFits) {
+                ++stamp_;
+                for (std::size_t i = mark; i < trail_.size(); ++i) {
+                    const int decided = trail_[i];
+                    probeStamp_[at(decided)] = stamp_;
+                    probeValue_[at(decided)] = cells_[at(decided)];
+                }
+            }
+            undo(mark);
+
+            assign(cell, GECellState::Empty);
+            const bool emptyFits = propagate(nullptr);
+            if (!fillFits && !emptyFits) {
+                return false;
+            }
+            if (!fillFits) {
+                changed = true;  // the cell is empty: keep everything the empty try decided
+                continue;
+            }
+            if (!emptyFits) {
+                undo(mark);
+                assign(cell, GECellState::Filled);
+                if (!propagate(nullptr)) {
+                    return false;
+                }
+                changed = true;
+                continue;
+            }
+            // Both values fit: keep only what both tries decided alike.
+            agreed.clear();
+            for (std::size_t i = mark; i < trail_.size(); ++i) {
+                const int decided = trail_[i];
+                if (probeStamp_[at(decided)] == stamp_ && probeValue_[at(decided)] == cells_[at(decided)]) {
+                    agreed.emplace_back(decided, cells_[at(decided)]);
+                }
+            }
+            undo(mark);
+            if (agreed.empty()) {
+                continue;
+            }
+            for (const auto& [decided, value] : agreed) {
+                assign(decided, value);
+            }
+            if (!propagate(nullptr)) {
+                return false;
+            }
+            changed = true;
+        }
+    }
+    return true;
+}
+
+int gcSolver::firstUnknown() const {
+    const auto found = std::find(cells_.begin(), cells_.end(), GECellState::Unknown);
+    return found == cells_.end() ? -1 : static_cast<int>(found - cells_.begin());
+}
+
+int gcSolver::unknownCount() const {
+    return static_cast<int>(std::count(cells_.begin(), cells_.end(), GECellState::Unknown));
+}
+
+gcPicture gcSolver::picture() const {
+    gcPicture picture(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            picture.set(x, y, cells_[at(x + y * width_)] == GECellState::Filled);
+        }
+    }
+    return picture;
+}
+
+// Depth-first over guesses with an explicit stack: a guess decides at least one cell, so the
+// depth can reach the cell count, too deep for recursion on large grids.
+void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
+    std::vector<Frame> stack;
+    bool descend = true;
+    while (true) {
+        if (descend) {
+            const int cell = firstUnknown();
+            if (cell < 0) {
+                result.solutions.push_back(picture());
+                if (result.solutions.size() >= 2) {
+                    return;
+                }
+            } else {
+                if (result.branches >= limits.maxBranches) {
+                    result.verdict = GESolveVerdict::Undecided;
+                    return;
+                }
+                ++result.branches;
+                stack.push_back({cell, trail_.size(), 0});
+            }
+        }
+        descend = false;
+        while (!stack.empty() && !descend) {
+            Frame& frame = stack.back();
+            undo(frame.mark);
+            if (frame.tried == 2) {
+                stack.pop_back();
+                continue;
+            }
+            assign(frame.cell, frame.tried == 0 ? GECellState::Filled : GECellState::Empty);
+            ++frame.tried;
+            descend = propagate(nullptr);
+        }
+        if (!descend) {
+            return;
+        }
+    }
+}
+
+GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
+    GG_SOLVE_RESULT result;
+    if (malformed_) {
+        return result;
+    }
+    reset();
+    if (!propagate(&result.sweeps)) {
+        return result;
+    }
+    const int unknownAfterLines = unknownCount();
+    result.lineSolvable = unknownAfterLines == 0;
+    if (!result.lineSolvable) {
+        if (!probe()) {
+            return result;
+        }
+        result.probedCells = unknownAfterLines - unknownCount();
+    }
+    result.verdict = GESolveVerdict::None;
+    search(result, limits);
+    if (result.verdict == GESolveVerdict::Undecided && result.solutions.size() < 2) {
+        return result;
+    }
+    switch (result.solutions.size()) {
+        case 0: result.verdict = GESolveVerdict::None; break;
+        case 1: result.verdict = GESolveVerdict::Unique; break;
+        default: result.verdict = GESolveVerdict::Multiple; break;
+    }
+    return result;
+}

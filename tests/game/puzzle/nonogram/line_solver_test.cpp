@@ -1,0 +1,72 @@
+#include "game/puzzle/nonogram/line_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// '?' unknown, '#' filled, '.' empty.
+std::vector<GECellState> cellsOf(const std::string& text) {
+    std::vector<GECellState> cells;
+    for (char c : text) {
+        cells.push_back(c == '#' ? GECellState::Filled : c == '.' ? GECellState::Empty : GECellState::Unknown);
+    }
+    return cells;
+}
+
+std::string textOf(const std::vector<GECellState>& cells) {
+    std::string text;
+    for (GECellState cell : cells) {
+        text += cell == GECellState::Filled ? '#' : cell == GECellState::Empty ? '.' : '?';
+    }
+    return text;
+}
+
+struct LineCase {
+    std::vector<int> runs;
+    std::string before;
+    std::string after;  // empty: the line is contradictory
+};
+
+TEST(LineSolver, ForcesExactlyWhatEveryPlacementAgreesOn) {
+    const LineCase cases[] = {
+        {{3}, "?????", "??#??"},            // overlap of left-most and right-most
+        {{}, "?????", "....."},             // the clue 0 line
+        {{1, 1}, "???", "#.#"},             // exact fit
+        {{2, 1}, "?????", "?#???"},
+        {{2}, "#????", "##..."},            // anchored at the edge
+        {{1}, "?#?", ".#."},                // run complete, rest empty
+        {{1, 2}, "??.???", "??.?#?"},
+        {{3, 1}, "???.????", "###.????"},   // the 3 cannot go after the gap: no room for the 1
+        {{2, 2}, "?#??#?", "?#??#?"},       // three placements, no cell agrees in all
+        {{1, 1, 1}, "?#?????", ".#.????"},  // only the first run can reach cell 1
+        {{4}, "??.?????", "...?###?"},      // cannot fit before the gap
+        {{5}, "?????", "#####"},
+    };
+    gcLineSolver solver;
+    for (const LineCase& c : cases) {
+        std::vector<GECellState> line = cellsOf(c.before);
+        ASSERT_TRUE(solver.solve(c.runs, line)) << c.before;
+        EXPECT_EQ(textOf(line), c.after) << "runs of " << c.runs.size() << " on " << c.before;
+    }
+}
+
+TEST(LineSolver, ReportsContradictionsAndLeavesTheLineAlone) {
+    const LineCase cases[] = {
+        {{3}, "?.?.?", ""},      // no stretch of three
+        {{}, "??#", ""},         // clue 0 with a filled cell
+        {{1}, "#?#", ""},        // two filled cells, one run of one
+        {{2, 2}, "????", ""},    // needs five cells
+        {{2}, "..", ""},
+    };
+    gcLineSolver solver;
+    for (const LineCase& c : cases) {
+        std::vector<GECellState> line = cellsOf(c.before);
+        EXPECT_FALSE(solver.solve(c.runs, line)) << c.before;
+        EXPECT_EQ(textOf(line), c.before);
+    }
+}
+
+}  // namespace
