@@ -15,6 +15,17 @@
 namespace levels_tool {
 namespace {
 
+// "no answer", "several answers", ... for messages.
+std::string answersPhrase(GESolveVerdict verdict) {
+    switch (verdict) {
+        case GESolveVerdict::None: return "no answer";
+        case GESolveVerdict::Unique: return "one answer";
+        case GESolveVerdict::Multiple: return "several answers";
+        case GESolveVerdict::Undecided: break;
+    }
+    return "too many possibilities to decide";
+}
+
 struct GG_TIMED_RESULT {
     GG_SOLVE_RESULT result;
     double milliseconds = 0.0;
@@ -217,12 +228,12 @@ int import(const GG_OPTIONS& options) {
         if (result.verdict == GESolveVerdict::Unique) {
             art.picture = result.solutions.front();
         } else if (source.picture) {
-            std::cerr << path << ": warning: the clues allow " << verdictName(result.verdict)
-                      << " answers; importing the goal picture\n";
+            std::cerr << path << ": warning: the clues have " << answersPhrase(result.verdict)
+                      << "; importing the goal picture\n";
             art.picture = *source.picture;
         } else {
-            std::cerr << path << ": cannot import: the clues have " << verdictName(result.verdict)
-                      << " answers and the file gives no goal\n";
+            std::cerr << path << ": cannot import: the clues have " << answersPhrase(result.verdict)
+                      << " and the file gives no goal\n";
             return kExitRejected;
         }
         auto add = [&](const char* key, const std::string& value) {
