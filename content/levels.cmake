@@ -8,7 +8,8 @@
 #   tutorial/NN_name/     the step windows of a level's tutorial (copied as they are)
 #   NN_name.xml           the level files, compiled and checked (unique answer, solvable line
 #                         by line) by tessalune-levels from the text art NN_name.txt
-# Pictures up to 5, 10 and 15 cells a side take their cell size and sprites from
+# The packs in CONTENT_PACKED_PACKS store their XML files (description, pages and levels)
+# kezlzo-compressed. Pictures up to 5, 10 and 15 cells a side take their cell size and sprites from
 # template_small, template_medium and template_large.
 set(CONTENT_ZIPPED_IMAGE_PACKS pack03)
 set(CONTENT_PACKED_PACKS pack02)
@@ -104,12 +105,23 @@ foreach(_dir ${_pack_dirs})
         list(APPEND _large ${_pic})
       endif()
     endforeach()
+    # Levels of a packed pack are compiled beside the build and stored kezlzo-compressed.
+    set(_level_dir ${RESOURCES_DIR}/${_pack})
+    if(_packed)
+      set(_level_dir ${_pack_stage}/levels)
+    endif()
     foreach(_size small medium large)
       if(_${_size})
-        tessalune_levels(content_levels_${_pack}_${_size} SOURCES ${_${_size}}
-          OUTPUT_DIR ${RESOURCES_DIR}/${_pack}
+        set(_t content_levels_${_pack}_${_size})
+        tessalune_levels(${_t} SOURCES ${_${_size}} OUTPUT_DIR ${_level_dir}
           TEMPLATE ${CONTENT_DIR}/levels/template_${_size}.xml)
-        list(APPEND _level_targets content_levels_${_pack}_${_size})
+        list(APPEND _level_targets ${_t})
+        if(_packed)
+          foreach(_level ${${_t}_OUTPUTS})
+            get_filename_component(_f ${_level} NAME)
+            content_file(${_level} ${_pack}/${_f} _pack_out PACKED)
+          endforeach()
+        endif()
       endif()
     endforeach()
   endif()

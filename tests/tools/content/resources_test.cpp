@@ -8,6 +8,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -384,4 +385,39 @@ TEST(Resources, ButtonAndCheckBoxStripsHoldFiveEqualFrames) {
     ++strips;
   }
   EXPECT_GE(strips, 12);
+}
+
+TEST(Resources, TutorialStepsNameCellsOfTheirLevel) {
+  int steps = 0;
+  for (const auto& pack : packFolders()) {
+    const fs::path tutorial = kRoot / pack / "tutorial";
+    if (!fs::is_directory(tutorial)) continue;
+    for (const auto& levelDir : fs::directory_iterator(tutorial)) {
+      const std::string level = levelDir.path().filename().string();
+      SCOPED_TRACE(pack + "/" + level);
+      pugi::xml_document levelDoc;
+      std::string error;
+      ASSERT_TRUE(parseXml(kRoot / pack / (level + ".xml"), levelDoc, error)) << error;
+      int columns = 0, rows = 0;
+      std::sscanf(levelDoc.document_element().first_child().child("settings").attribute("grid").value(), "%d %d",
+                  &columns, &rows);
+      ASSERT_GT(columns * rows, 0);
+      for (const auto& file : fs::directory_iterator(levelDir.path())) {
+        pugi::xml_document step;
+        ASSERT_TRUE(parseXml(file.path(), step, error)) << file.path() << ": " << error;
+        EXPECT_EQ(std::string(step.first_child().attribute("_type").value()), "TWindow_TutorialStep");
+        // "c r|c r|..." cells that finish the step.
+        std::string cells = step.first_child().child("finish").child("elements").attribute("value").value();
+        for (std::size_t at = 0; at < cells.size();) {
+          int c = -1, r = -1;
+          EXPECT_EQ(std::sscanf(cells.c_str() + at, "%d %d", &c, &r), 2) << cells;
+          EXPECT_TRUE(c >= 0 && c < columns && r >= 0 && r < rows) << c << " " << r;
+          const auto bar = cells.find('|', at);
+          at = bar == std::string::npos ? cells.size() : bar + 1;
+        }
+        ++steps;
+      }
+    }
+  }
+  EXPECT_GE(steps, 3);
 }
