@@ -16,11 +16,11 @@ void append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<std::uint8_t> makeOggTone(const ToneSpec& spec) {
+std::vector<std::uint8_t> makeOggTone(const Tone& tone) {
     std::vector<std::uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.4f) != 0) {
+    if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.4f) != 0) {
         vorbis_info_clear(&info);
         return out;
     }
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> makeOggTone(const ToneSpec& spec) {
     ogg_page page;
     while (ogg_stream_flush(&stream, &page) != 0) append(out, page);
 
-    const long total = std::lround(spec.seconds * static_cast<double>(spec.rate));
+    const long total = std::lround(tone.seconds * static_cast<double>(tone.rate));
     const long kBlockFrames = 1024;
     long written = 0;
     bool ended = false;
@@ -50,10 +50,10 @@ std::vector<std::uint8_t> makeOggTone(const ToneSpec& spec) {
         if (frames > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(frames));
             for (long i = 0; i < frames; ++i) {
-                const double t = static_cast<double>(written + i) / static_cast<double>(spec.rate);
+                const double t = static_cast<double>(written + i) / static_cast<double>(tone.rate);
                 const float value = static_cast<float>(
-                    spec.amplitude * std::sin(2.0 * std::numbers::pi * spec.frequency * t));
-                for (int c = 0; c < spec.channels; ++c) buffer[c][i] = value;
+                    tone.amplitude * std::sin(2.0 * std::numbers::pi * tone.frequency * t));
+                for (int c = 0; c < tone.channels; ++c) buffer[c][i] = value;
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(frames));
             written += frames;

@@ -7,7 +7,7 @@
 
 namespace kit {
 
-struct ToneSpec {
+struct Tone {
     int channels = 1;
     long rate = 44100;
     double seconds = 0.5;
@@ -16,6 +16,6 @@ struct ToneSpec {
 };
 
 // The encoded file; empty if the encoder refuses the parameters.
-std::vector<std::uint8_t> makeOggTone(const ToneSpec& spec);
+std::vector<std::uint8_t> makeOggTone(const Tone& tone);
 
 }  // namespace kit
