@@ -1,7 +1,6 @@
 #include "engine/gui/font_ref.h"
 
-#include <cstdlib>
-
+#include "engine/gui/description_values.h"
 #include "engine/gui/font_list.h"
 
 bool KCFontRef::fill(const pugi::xml_node& node) {
@@ -10,7 +9,7 @@ bool KCFontRef::fill(const pugi::xml_node& node) {
     if (!fontName) return false;
     name = fontName.as_string();
     if (const pugi::xml_attribute c = node.attribute("fntColor")) {
-        colour = static_cast<std::uint32_t>(std::strtoul(c.as_string(), nullptr, 16));
+        colour = KEZ::readHexColor(c.as_string());
     }
     hotSpot = KEZ::hotSpotFromName(node.attribute("fntHotSpot").as_string());
     font = KEZ::findFont(name);

@@ -5,16 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/callbacks.h"
+#include "engine/core/flag_text.h"
 #include "engine/media/texture_resource.h"
-
-namespace {
-
-bool flag(const pugi::xml_attribute& attribute) {
-    const char c = attribute.as_string()[0];
-    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
-}
-
-}  // namespace
 
 G_ANIMATION::G_ANIMATION() { makeStill(); }
 
@@ -45,10 +37,10 @@ bool G_ANIMATION::load(const pugi::xml_node& element) {
     const pugi::xml_node animation = element.child("ANIMATION");
     if (!animation) return false;
 
-    if (auto a = animation.attribute("loop")) loop = flag(a);
-    if (auto a = animation.attribute("flip")) flip = flag(a);
-    if (auto a = animation.attribute("ping_pong")) pingPong = flag(a);
-    if (auto a = animation.attribute("reverese")) reverese = flag(a);
+    if (auto a = animation.attribute("loop")) loop = KEZ::flagFromText(a.as_string());
+    if (auto a = animation.attribute("flip")) flip = KEZ::flagFromText(a.as_string());
+    if (auto a = animation.attribute("ping_pong")) pingPong = KEZ::flagFromText(a.as_string());
+    if (auto a = animation.attribute("reverese")) reverese = KEZ::flagFromText(a.as_string());
     if (auto a = animation.attribute("grid")) {
         const char* text = a.as_string();
         char* end = nullptr;

@@ -1,0 +1,60 @@
+// morvane-preview: renders content the way the game draws it, without a display, for content
+// authors and tests. Each subcommand draws one 1024 x 768 frame offscreen and writes it as PNG.
+// New subcommands go into the table below.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/preview/preview_commands.h"
+
+namespace preview {
+
+int report(const std::string& message, int status) {
+    std::fprintf(stderr, "morvane-preview: %s\n", message.c_str());
+    return status;
+}
+
+namespace {
+
+const Subcommand kSubcommands[] = {
+    {"sprite", runSprite,
+     "sprite --root DIR [--mount PATH]... --file NAME --out OUT.png [--clear AARRGGBB]\n"
+     "    the first element of the XML resource NAME, as an animation when it has an ANIMATION\n"
+     "    child, else as a sprite; background FF000000 unless --clear says otherwise"},
+    {"text", runText,
+     "text --root DIR [--mount PATH]... --font NAME --texture NAME --text TEXT --at X,Y\n"
+     "     [--align 0-8] [--color AARRGGBB] [--clear AARRGGBB] --out OUT.png\n"
+     "    TEXT printed with the BMFont description NAME and its texture; align is a hot-spot\n"
+     "    code (0 upper left ... 4 centre ... 8 lower right), default 4"},
+};
+
+int usage(int status) {
+    std::FILE* to = status == kOk ? stdout : stderr;
+    std::fprintf(to, "usage: morvane-preview SUBCOMMAND OPTIONS\n");
+    for (const Subcommand& command : kSubcommands) std::fprintf(to, "  morvane-preview %s\n", command.usage);
+    std::fprintf(to, "Repository names are plain file names or \"<mount> <file>\". Exit status: 0 written,\n"
+                     "1 missing resource or failed drawing, 2 bad command line.\n");
+    return status;
+}
+
+}  // namespace
+
+}  // namespace preview
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        return preview::usage(preview::kOk);
+    }
+    preview::PreviewArgs parsed;
+    std::string error;
+    if (!preview::parseArgs(args, parsed, error)) {
+        preview::report(error, preview::kBadCommandLine);
+        return preview::usage(preview::kBadCommandLine);
+    }
+    for (const preview::Subcommand& command : preview::kSubcommands) {
+        if (parsed.command == command.name) return command.run(parsed);
+    }
+    preview::report("unknown subcommand \"" + parsed.command + "\"", preview::kBadCommandLine);
+    return preview::usage(preview::kBadCommandLine);
+}
