@@ -84,7 +84,8 @@ struct KCRenderer::Device {
     }
 };
 
-KCRenderer::KCRenderer() {
+KCRenderer::KCRenderer()
+    : stagedVertices_(kVertexCapacity), stagedIndices_(kIndexCapacity) {
     gRenderer = this;
     cameraA.build(logicalWidth, logicalHeight);
     cameraB.build(logicalWidth, logicalHeight);
@@ -231,8 +232,6 @@ int KCRenderer::reset() {
         return KCResult::kFailure;
     }
     glViewport(0, 0, backBufferWidth, backBufferHeight);
-    stagedVertices_.assign(kVertexCapacity, KCVertex{});
-    stagedIndices_.assign(kIndexCapacity, 0);
     pendingVertices = 0;
     pendingIndices = 0;
     pointWritePosition_ = 0;
@@ -433,11 +432,6 @@ void KCRenderer::submit(const KCVertex* vertices, KCTexture* texture, std::uint3
         indexCount > kIndexCapacity || (indexCount > 0 && indices == nullptr)) {
         return;
     }
-    for (int j = 0; j < indexCount; ++j) {
-        if (indices[j] >= vertexCount) {
-            return;
-        }
-    }
     const bool stateDiffers = ((state ^ currentState) & kBatchBits) != 0;
     if (stateDiffers || texture != currentTexture || pendingVertices + vertexCount > kVertexCapacity ||
         pendingIndices + indexCount > kIndexCapacity) {
@@ -447,17 +441,24 @@ void KCRenderer::submit(const KCVertex* vertices, KCTexture* texture, std::uint3
             applyState(state, false);
         }
     }
+    // Indices are checked while they are rebased; a mesh with one outside itself leaves the
+    // pending counts untouched, so what was written is simply overwritten later.
+    std::uint16_t* outIndices = stagedIndices_.data() + pendingIndices;
+    const auto base = static_cast<std::uint16_t>(pendingVertices);
+    std::uint16_t highest = 0;
+    for (int j = 0; j < indexCount; ++j) {
+        highest = std::max(highest, indices[j]);
+        outIndices[j] = static_cast<std::uint16_t>(indices[j] + base);
+    }
+    if (indexCount > 0 && highest >= vertexCount) {
+        return;
+    }
     KCVertex* out = stagedVertices_.data() + pendingVertices;
     std::memcpy(out, vertices, static_cast<std::size_t>(vertexCount) * sizeof(KCVertex));
     if (!world.isIdentity()) {
         for (int k = 0; k < vertexCount; ++k) {
             world.transformPoint(out[k].x, out[k].y, out[k].z);
         }
-    }
-    std::uint16_t* outIndices = stagedIndices_.data() + pendingIndices;
-    const auto base = static_cast<std::uint16_t>(pendingVertices);
-    for (int j = 0; j < indexCount; ++j) {
-        outIndices[j] = static_cast<std::uint16_t>(indices[j] + base);
     }
     pendingIndices += indexCount;
     pendingVertices += vertexCount;
@@ -484,16 +485,15 @@ void KCRenderer::flush() {
         glUniform1i(d.mesh.textured, d.textured ? 1 : 0);
         glUniform1i(d.mesh.lit, d.lit ? 1 : 0);
         glBindVertexArray(d.meshArray);
-        // Re-specifying the store lets the driver hand out fresh memory instead of waiting
-        // for the previous draw, the same effect as a discarding lock.
+        // The batch is staged on the CPU and handed over whole: re-specifying the store with
+        // just this batch's bytes lets the driver use fresh memory instead of waiting for the
+        // previous draw, the effect of a discarding lock, without copying unused capacity.
         glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(KCVertex), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pendingVertices) * sizeof(KCVertex),
-                        stagedVertices_.data());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingVertices) * sizeof(KCVertex),
+                     stagedVertices_.data(), GL_STREAM_DRAW);
         if (pendingIndices > 0) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(std::uint16_t), nullptr, GL_STREAM_DRAW);
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                            static_cast<GLsizeiptr>(pendingIndices) * sizeof(std::uint16_t), stagedIndices_.data());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingIndices) * sizeof(std::uint16_t),
+                         stagedIndices_.data(), GL_STREAM_DRAW);
             glDrawElements(mode, elements, GL_UNSIGNED_SHORT, nullptr);
         } else {
             glDrawArrays(mode, 0, elements);

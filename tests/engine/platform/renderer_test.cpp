@@ -309,6 +309,15 @@ TEST(RendererWithoutDevice, MissingDefaultTextureIsReported) {
     EXPECT_EQ(renderer.textureFromMemory(junk, sizeof junk), nullptr);
     EXPECT_EQ(seen, "error|defaultTexture not exist!!!");
     KEZ::setMessageBoxHandler(old);
+
+    // Batching still works (and counts) without a device; nothing is drawn.
+    const Quad q = quad(0, 0, 1, 1);
+    renderer.submit(q.v, nullptr, kFlat, 4, kQuadIndices, 6);
+    renderer.submit(q.v, nullptr, kFlat, 4, kQuadIndices, 6);
+    EXPECT_EQ(renderer.pendingVertices, 8);
+    renderer.flush();
+    EXPECT_EQ(renderer.batches, 1u);
+    EXPECT_EQ(renderer.pendingVertices, 0);
 }
 
 TEST(RendererColours, ToArgbClampsAndRounds) {
