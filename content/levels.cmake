@@ -2,7 +2,7 @@
 # Resources/<pack>/ with
 #   main/description.xml  the pack's list item (copied from the source folder)
 #   main/pages.xml        one level button per picture (generated, so counts always match)
-#   image/                a preview per picture and the pack icon; for the packs in
+#   image/                a preview per picture and the pack icon (icon.art); for the packs in
 #                         CONTENT_ZIPPED_IMAGE_PACKS a password-protected zip archive named
 #                         "image" instead of a folder, which the game mounts the same way
 #   tutorial/NN_name/     the step windows of a level's tutorial (copied as they are)
@@ -50,9 +50,14 @@ foreach(_dir ${_pack_dirs})
   foreach(_n ${_names})
     list(APPEND _images ${_pack_stage}/image/${_n}.png)
   endforeach()
+  file(GLOB _icon_art CONFIGURE_DEPENDS ${_dir}/icon.art)
+  set(_icon "")
+  if(_icon_art)
+    set(_icon --icon ${_icon_art})
+  endif()
   add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
-    COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_pictures}
-    DEPENDS ${_pictures} ${_pack_script_deps}
+    COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_icon} ${_pictures}
+    DEPENDS ${_pictures} ${_icon_art} ${_pack_script_deps}
     COMMENT "Pack ${_pack}: pages and previews" VERBATIM)
 
   set(_packed "")

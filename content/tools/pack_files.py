@@ -3,9 +3,10 @@
 level count always matches the level files) and the images of image/ (a preview per picture,
 named like the picture, and the pack icon).
 
-  pack_files.py PACK_NAME OUT_PACK_DIR IMAGE_DIR PICTURE.txt...
+  pack_files.py PACK_NAME OUT_PACK_DIR IMAGE_DIR [--icon ICON.art] PICTURE.txt...
 
-The pictures must be given in level order. IMAGE_DIR is where the images go (the pack's
+The pictures must be given in level order. The icon is drawn like a picture (text art) but is
+no level, so the pack card gives no puzzle away; without one the first picture is used. IMAGE_DIR is where the images go (the pack's
 image folder, or a staging folder that is zipped into it afterwards).
 """
 import argparse
@@ -23,6 +24,41 @@ PREVIEW = 96      # preview image, pixels
 ICON = 160        # pack icon, pixels
 
 
+GUI = "data/share/image/gui "
+FONT = "data/share/font "
+
+
+def image(id_, texture, w, h, x, y, texel=None):
+    lines = [f'      <IMAGE ID="{id_}" HOT_SPOT="HS_MID">',
+             f"        <FILE>{GUI}{texture}</FILE>",
+             f"        <SIZE>{w} {h}</SIZE>"]
+    if texel:
+        lines.append(f"        <TEXEL>{texel}</TEXEL>")
+    lines += [f"        <POSITION>{x} {y}</POSITION>", "      </IMAGE>"]
+    return lines
+
+
+def level_item(pack, name):
+    """One level button. The level list shows object 1 or 2 by whether the level is open,
+    object 3 on the next level to play, writes the number into label 4 and shows the earned
+    stars in images 5 to 7 (left half of star.png empty, right half full)."""
+    lines = [f'  <item size="{ITEM} {ITEM}">', "    <GUI>"]
+    lines += image(1, "item_level_open.png", ITEM, ITEM, 0, 0)
+    lines += image(2, "item_level_closed.png", ITEM, ITEM, 0, 0)
+    lines += image(3, "item_level_active.png", ITEM, ITEM, 0, 0)
+    lines += [f'      <WLABEL ID="4" FONT="{FONT}heading.xml" FONT_TEXTURE="{FONT}heading.png"'
+              ' TEXT="" HOT_SPOT="4" FONT_COLOR="FF2B3440">',
+              "        <POSITION>0 -14</POSITION>", "      </WLABEL>"]
+    for i in range(3):
+        lines += image(5 + i, "star.png", 32, 32, (i - 1) * 34, 40, "0 0 0.5 1")
+    lines += ["    </GUI>", "    <property>"]
+    for key, value in (("gui_open", 1), ("gui_close", 2), ("gui_active", 3), ("gui_number", 4),
+                       ("gui_star", 5), ("preview", f"{pack}/image {name}.png")):
+        lines.append(f'      <param key="{key}" value={quoteattr(str(value))}/>')
+    lines += ["    </property>", "  </item>"]
+    return lines
+
+
 def pages_xml(pack, names):
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
@@ -31,13 +67,8 @@ def pages_xml(pack, names):
         ' turn_type="SLIDE_HORIZONTAL" turn_time="0.5" turn_offset="1024 768"'
         ' slide_rect="150 160 874 650">',
     ]
-    for i, name in enumerate(names):
-        lines.append(f'  <item size="{ITEM} {ITEM}">')
-        lines.append("    <property>")
-        lines.append(f'      <param key="preview" value={quoteattr(f"{pack}/image {name}.png")}/>')
-        lines.append(f'      <param key="label" value="{i + 1}"/>')
-        lines.append("    </property>")
-        lines.append("  </item>")
+    for name in names:
+        lines += level_item(pack, name)
     lines += ["</pages>", ""]
     return "\n".join(lines)
 
@@ -47,10 +78,12 @@ def main():
     ap.add_argument("pack")
     ap.add_argument("out_dir")
     ap.add_argument("image_dir")
+    ap.add_argument("--icon")
     ap.add_argument("pictures", nargs="+")
     args = ap.parse_args()
     try:
         pics = [read_picture(p) for p in args.pictures]
+        icon = read_picture(args.icon) if args.icon else pics[0]
     except (OSError, ValueError) as e:
         print(f"pack_files: {e}", file=sys.stderr)
         return 1
@@ -61,9 +94,7 @@ def main():
         f.write(pages_xml(args.pack, names))
     for pic, name in zip(pics, names):
         render(pic, PREVIEW).save(os.path.join(args.image_dir, name + ".png"), optimize=True)
-    # The icon shows the pack's largest picture: the one a player works towards.
-    biggest = max(pics, key=lambda p: p.width * p.height)
-    render(biggest, ICON).save(os.path.join(args.image_dir, "icon.png"), optimize=True)
+    render(icon, ICON).save(os.path.join(args.image_dir, "icon.png"), optimize=True)
     return 0
 
 

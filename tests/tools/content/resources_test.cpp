@@ -229,6 +229,32 @@ std::vector<std::string> packFolders() {
 
 }  // namespace
 
+namespace {
+
+void collectIds(const pugi::xml_node& node, std::set<int>& ids) {
+  for (auto child : node.children()) {
+    if (child.attribute("ID")) ids.insert(child.attribute("ID").as_int());
+    collectIds(child, ids);
+  }
+}
+
+// The pack and level lists find an item's widgets by the numbers under its "gui_*" keys
+// (three stars from "gui_star" on); every such number must name a widget of the item.
+void expectGuiKeysNameWidgets(const pugi::xml_node& item) {
+  std::set<int> ids;
+  collectIds(item.child("GUI"), ids);
+  for (auto param : item.child("property").children()) {
+    const std::string key = param.attribute("key").value();
+    if (key.rfind("gui_", 0) != 0) continue;
+    const int id = param.attribute("value").as_int();
+    for (int k = 0; k < (key == "gui_star" ? 3 : 1); ++k) {
+      EXPECT_TRUE(ids.count(id + k)) << key << " names no widget " << id + k;
+    }
+  }
+}
+
+}  // namespace
+
 TEST(Resources, EveryPackHasItsDescriptionPagesImagesAndLevels) {
   const auto packs = packFolders();
   ASSERT_GE(packs.size(), 4u);
@@ -251,12 +277,14 @@ TEST(Resources, EveryPackHasItsDescriptionPagesImagesAndLevels) {
     ASSERT_NE(description, nullptr);
     EXPECT_TRUE(description->first_child().attribute("size"));
     EXPECT_TRUE(description->first_child().child("property"));
+    expectGuiKeysNameWidgets(description->first_child());
     repo.release(description);
 
     pugi::xml_document* pages = repo.acquireXml(pack + "/main pages.xml");
     ASSERT_NE(pages, nullptr);
     std::vector<std::string> previews;
     for (auto item : pages->first_child().children()) {
+      expectGuiKeysNameWidgets(item);
       for (auto param : item.child("property").children()) {
         if (std::string(param.attribute("key").value()) == "preview") {
           previews.push_back(param.attribute("value").value());
