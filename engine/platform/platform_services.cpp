@@ -83,4 +83,4 @@ void KCPlatformServices::destroyRenderer() {
 
 void KCPlatformServices::destroyWindow() { window_.reset(); }
 
-KITextureConverter* KCPlatformServices::rendererTextures() { return textures_.get(); }
+KITextureConverter* KCPlatformServices::textureConverter() { return textures_.get(); }

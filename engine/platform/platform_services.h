@@ -2,7 +2,7 @@
 // interface. The core's initialize/run/shutdown reach SDL and OpenGL only through this.
 //
 // Audio is not part of the platform layer: openAudio reports no device and closeAudio does
-// nothing here; the media layer derives from this class to add the sound device.
+// nothing here; the media layer wraps these services (KCMediaServices) to add the sound device.
 #pragma once
 
 #include <memory>
@@ -34,7 +34,7 @@ public:
     void closeAudio() override;
 
     // The renderer as the repository's texture converter; null until the renderer exists.
-    KITextureConverter* rendererTextures();
+    KITextureConverter* textureConverter() override;
 
     KCInput* input() { return input_.get(); }
     KCSystemWindow* window() { return window_.get(); }

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/message_box.h"
+#include "engine/core/repository.h"
 #include "kit/offscreen_screen.h"
 #include "kit/sdl_events.h"
 
@@ -71,6 +72,14 @@ TEST_F(PlatformServicesInTheLoop, InitializeOpensTheWindowAndTheLoopDrawsAndPump
     EXPECT_EQ(gApplication.desktopWidth, gSystemWindow->desktopWidth);
     EXPECT_TRUE(gRenderer->hasDevice());
 
+    // The repository loads textures through the renderer; undecodable bytes give the
+    // default texture, which it never releases.
+    ASSERT_NE(gRepository, nullptr);
+    KCFileEntry missing;
+    missing.name = "no such picture.png";
+    EXPECT_EQ(gRepository->loadTexture(missing), gRenderer->defaultTexture);
+    EXPECT_NE(gRenderer->defaultTexture, nullptr);
+
     services_->setClearColor(0xFF102030);
     kit::pushKey(SDLK_a, true);
     gApplication.running = true;
@@ -116,9 +125,9 @@ TEST(PlatformServices, TexturesReachTheRepositoryThroughTheConverter) {
     KCPlatformServices services;
     int dw = 0, dh = 0;
     ASSERT_TRUE(services.createWindowAndInput("", 1024, 768, dw, dh));
-    EXPECT_EQ(services.rendererTextures(), nullptr);
+    EXPECT_EQ(services.textureConverter(), nullptr);
     ASSERT_TRUE(services.createRenderer(1024, 768, false, false));
-    KITextureConverter* converter = services.rendererTextures();
+    KITextureConverter* converter = services.textureConverter();
     ASSERT_NE(converter, nullptr);
     EXPECT_EQ(converter->defaultTexture(), services.renderer()->defaultTexture);
     const std::uint8_t junk[4] = {1, 2, 3, 4};
