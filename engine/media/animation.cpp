@@ -58,7 +58,6 @@ bool G_ANIMATION::load(const pugi::xml_node& element) {
 void G_ANIMATION::loadTexture() {
     G_SPRITE::loadTexture();
     setGrid(columns, rows);
-    showFrame(frame);
 }
 
 void G_ANIMATION::setGrid(std::int32_t c, std::int32_t r) {
