@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/vector2.h"
+#include "engine/gui/bot_list.h"
 #include "game/puzzle/nonogram/level_file.h"
 
 class gcCommand_Open;
@@ -34,4 +35,10 @@ public:
     bool opened = false;
     bool openedCorrectly = false;
 
+    // The cell's own queue of delayed actions (its scheduled opening, cell effects). A cell
+    // with a non-empty queue refuses a new opening.
+    KEZ::KCBotList pendingBots;
+
+    // Set when an opening fires; the view starts the square or cross animation from it.
+    bool openAnimationStarted = false;
 };

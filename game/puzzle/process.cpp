@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/property_map.h"
 #include "engine/core/repository.h"
+#include "engine/gui/broadcaster.h"
+#include "game/puzzle/command_open.h"
+#include "game/puzzle/elements_drag_bot.h"
+#include "game/puzzle/events.h"
 #include "game/puzzle/hint_seed.h"
 
 gcProcess::gcProcess() {
@@ -12,7 +17,10 @@ gcProcess::gcProcess() {
     }
 }
 
-gcProcess::~gcProcess() = default;
+gcProcess::~gcProcess() {
+    clear();
+    effectQueue_.clear();
+}
 
 bool gcProcess::startLevel(std::string_view xml, GG_PARSE_ERROR* error) {
     clear();
@@ -97,11 +105,21 @@ void gcProcess::buildClues() {
 }
 
 void gcProcess::clear() {
+    // Commands first: they let go of the cells they scheduled.
+    history_.clear();
     numbers_.clear();
     for (auto& [key, list] : sets_) {
         list.clear();
     }
+    if (updating_) {
+        // A reaction inside a cell's queue ended the level: that queue is still running.
+        for (auto& cell : owned_) {
+            graveyard_.push_back(std::move(cell));
+        }
+    }
     owned_.clear();
+    effectQueue_.clear();
+    selecting_ = false;
 }
 
 gcElement* gcProcess::cellAt(int column, int row) const {
@@ -174,4 +192,308 @@ void gcProcess::onOpenUndone(const gcCellList& undone) {
             opened.erase(it);
         }
     }
+}
+
+// --- Player actions ---------------------------------------------------------------------
+
+void gcProcess::setEvents(KEZ::KCBroadcaster* events) {
+    if (events_ != nullptr) {
+        events_->removeListener(this);
+    }
+    events_ = events;
+    if (events_ == nullptr) {
+        return;
+    }
+    listen(GEEvent::LevelStarted, this, &gcProcess::handleLevelStarted);
+    listen(GEEvent::CellOpened, this, &gcProcess::handleCellOpened);
+    listen(GEEvent::CellOpenedWrong, this, &gcProcess::handleCellOpened);
+    listen(GEEvent::OpenUndone, this, &gcProcess::handleOpenUndone);
+    events_->addListener(this);
+}
+
+template <class... Args>
+void gcProcess::announce(std::int32_t event, Args... args) {
+    if (events_ != nullptr) {
+        events_->send(event, args...);
+    }
+}
+
+float gcProcess::openDelay() const { return settings_ != nullptr ? settings_->find("open_delay").asFloat : 0.0f; }
+
+bool gcProcess::beginSelection(int mode, gcElement* cell, bool force) {
+    if (cell == nullptr || (cell->blocked && !force)) {
+        return false;
+    }
+    gcCellList& selected = sets_[GECellSet::Selected];
+    selected.clear();
+    announce(GEEvent::SelectionBegin, cell, mode);
+    selecting_ = true;
+    currentMode_ = mode;
+    selected.push_back(cell);
+    announce(GEEvent::SelectionBegun, cell, mode);
+    return true;
+}
+
+bool gcProcess::extendSelection(int mode, gcElement* cell, bool force) {
+    gcCellList& selected = sets_[GECellSet::Selected];
+    if (!selected.empty() && cell != nullptr && selected.back()->column == cell->column &&
+        selected.back()->row == cell->row) {
+        return false;
+    }
+    if (cell == nullptr || (cell->blocked && !force)) {
+        return false;
+    }
+    if (!selecting_) {
+        selected.clear();
+    }
+    gcCellList next = selecting_ && !selected.empty() ? line(*selected.front(), *cell) : gcCellList{cell};
+    if (next.empty()) {
+        return false;
+    }
+    gcElement* end = next.back();
+    announce(GEEvent::SelectionChanging, end, mode);
+    currentMode_ = mode;
+    selected = std::move(next);
+    announce(GEEvent::SelectionChanged, end, mode);
+    return true;
+}
+
+bool gcProcess::commitSelection(int mode, bool force) {
+    gcCellList& selected = sets_[GECellSet::Selected];
+    if (!selecting_ || selected.empty()) {
+        return false;
+    }
+    if (selected.front()->blocked && !force) {
+        return false;
+    }
+    gcCellList cells = selected;
+    selected.clear();
+    selecting_ = false;
+    history_.executeAndKeep(std::make_unique<gcCommand_Open>(std::move(cells), mode, openDelay(), events_));
+    return true;
+}
+
+bool gcProcess::dropSelection(bool silent) {
+    gcCellList& selected = sets_[GECellSet::Selected];
+    if (selected.empty()) {
+        return false;
+    }
+    if (!silent) {
+        if (selected.front()->blocked) {
+            return false;
+        }
+        announce(GEEvent::SelectionCancelling);
+    }
+    selected.clear();
+    selecting_ = false;
+    if (!silent) {
+        announce(GEEvent::SelectionCancelled);
+    }
+    return true;
+}
+
+bool gcProcess::openCell(gcElement* cell, int mode) {
+    if (cell == nullptr) {
+        return false;
+    }
+    return history_.executeAndKeep(std::make_unique<gcCommand_Open>(gcCellList{cell}, mode, 0.0f, events_));
+}
+
+void gcProcess::applyHint(gcElement* cell) {
+    openCell(cell, GEMode::Fill);
+    if (events_ != nullptr) {
+        events_->post(GEEvent::HintUsed, true);
+    }
+    sets_[GECellSet::Selected].clear();
+    selecting_ = false;
+}
+
+bool gcProcess::undo() { return history_.undo(); }
+
+gcCellList gcProcess::line(const gcElement& from, const gcElement& to) const {
+    const int c0 = from.column;
+    const int r0 = from.row;
+    if (c0 == to.column && r0 == to.row) {
+        return {cellAt(c0, r0)};
+    }
+    const int dc = to.column - c0;
+    const int dr = to.row - r0;
+    const bool horizontal = std::abs(dc) >= std::abs(dr);
+    const int stepC = horizontal ? (dc > 0) - (dc < 0) : 0;
+    const int stepR = horizontal ? 0 : (dr > 0) - (dr < 0);
+    const int c1 = horizontal ? to.column : c0;
+    const int r1 = horizontal ? r0 : to.row;
+    gcCellList cells;
+    for (int c = c0, r = r0;; c += stepC, r += stepR) {
+        if (gcElement* cell = cellAt(c, r)) {
+            cells.push_back(cell);
+        }
+        if (c == c1 && r == r1) {
+            break;
+        }
+    }
+    return cells;
+}
+
+gcElement* gcProcess::cellUnderPointer(int x, int y) const {
+    const int dx = static_cast<int>(static_cast<float>(x) - grid_.origin.x);
+    const int dy = static_cast<int>(static_cast<float>(y) - grid_.origin.y);
+    if (dx < 0 || dy < 0 || grid_.elSize.x <= 0 || grid_.elSize.y <= 0) {
+        return nullptr;
+    }
+    return cellAt(dx / grid_.elSize.x, dy / grid_.elSize.y);
+}
+
+bool gcProcess::insideGrid(int x, int y) const {
+    const float left = grid_.origin.x;
+    const float top = grid_.origin.y;
+    const float right = left + static_cast<float>(grid_.columns() * grid_.elSize.x);
+    const float bottom = top + static_cast<float>(grid_.rows() * grid_.elSize.y);
+    const auto px = static_cast<float>(x);
+    const auto py = static_cast<float>(y);
+    return left <= px && px <= right && top <= py && py <= bottom;
+}
+
+int gcProcess::modeOfButton(int key) const {
+    if (key == 1) {
+        return checkMode ? GEMode::Fill : GEMode::Cross;
+    }
+    if (key == 2) {
+        return checkMode ? GEMode::Cross : GEMode::Fill;
+    }
+    return GEMode::Fill;
+}
+
+int gcProcess::modeWhileMoving(std::int8_t left, std::int8_t right) const {
+    // The button pressed first keeps its mode through the drag.
+    const bool useRight = (left != 0 && (left < 0 || (right >= 0 && right >= left))) || (left == 0 && right > 0);
+    return modeOfButton(useRight ? 2 : 1);
+}
+
+void gcProcess::buttonDown(int key, const GG_POINTER& pointer) {
+    if (pointer.left > 0 && pointer.right > 0 && dropSelection(false)) {
+        return;  // the second button cancels the drag
+    }
+    if (controls != nullptr) {
+        controls->onButtonDown(key);
+    }
+    if (key == 1 || key == 2) {
+        beginSelection(modeOfButton(key), cellUnderPointer(pointer.x, pointer.y), false);
+    }
+}
+
+void gcProcess::pointerMoved(const GG_POINTER& pointer) {
+    if (controls != nullptr) {
+        controls->onPointerMove();
+    }
+    const bool inside = insideGrid(pointer.x, pointer.y);
+    if (inside != pointerInside_) {
+        pointerInside_ = inside;
+        announce(inside ? GEEvent::PointerEnteredGrid : GEEvent::PointerLeftGrid);
+    }
+    if (gcElement* cell = cellUnderPointer(pointer.x, pointer.y)) {
+        extendSelection(modeWhileMoving(pointer.left, pointer.right), cell, false);
+    } else if (!selecting_) {
+        sets_[GECellSet::Selected].clear();
+    }
+}
+
+void gcProcess::buttonUp(int key, const GG_POINTER&) {
+    if (controls != nullptr) {
+        controls->onButtonUp(key);
+    }
+    commitSelection(modeOfButton(key), false);
+}
+
+void gcProcess::update() {
+    updating_ = true;
+    const gcCellList& all = sets_[GECellSet::All];
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i]->pendingBots.tick();
+    }
+    effectQueue_.tick();
+    updating_ = false;
+    graveyard_.clear();
+}
+
+// --- Scripted commands ------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+// "column row"; a text with fewer than two numbers is (0, 0).
+GG_POINT parsePoint(const std::string& text) {
+    std::vector<std::string> parts;
+    for (const std::string& part : split(text, ' ')) {
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    if (parts.size() < 2) {
+        return {};
+    }
+    return {std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str())};
+}
+
+std::vector<GG_POINT> parsePoints(const std::string& text) {
+    std::vector<GG_POINT> points;
+    for (const std::string& part : split(text, '|')) {
+        points.push_back(parsePoint(part));
+    }
+    return points;
+}
+
+const std::string& token(const std::vector<std::string>& tokens, std::size_t index) {
+    static const std::string kNone;
+    return index < tokens.size() ? tokens[index] : kNone;
+}
+
+float parseSeconds(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+
+}  // namespace
+
+void gcProcess::processCommand(const std::vector<std::string>& tokens) {
+    const std::string& command = token(tokens, 0);
+    if (command == "fill" || command == "selection") {
+        const GG_POINT from = parsePoint(token(tokens, 1));
+        const GG_POINT to = parsePoint(token(tokens, 2));
+        const float duration = parseSeconds(token(tokens, 3));
+        const float delay = parseSeconds(token(tokens, 4));
+        const int mode = token(tokens, 5) == "cross" ? GEMode::Cross : GEMode::Fill;
+        if (command == "fill") {
+            effectQueue_.emplace<gcBot_ElementsFill>(*this, from, to, duration, delay, mode);
+        } else {
+            effectQueue_.emplace<gcBot_ElementsSelection>(*this, from, to, duration, delay, mode);
+        }
+    } else if (command == "make_bonus") {
+        const GG_POINT point = parsePoint(token(tokens, 1));
+        if (gcElement* cell = cellAt(point.column, point.row)) {
+            cell->bonus = true;
+        }
+    } else if (command == "undo") {
+        undo();
+    } else if (command == "block") {
+        // A named animation on the cells is the effects' business; the flag is set here.
+        setBlocked(parsePoints(token(tokens, 1)), token(tokens, 2) == "true");
+    } else if (command == "is_block") {
+        setBlocked(token(tokens, 1) == "true");
+    } else if (command == "reset_selection") {
+        dropSelection(true);
+    } else if (command == "effect_end") {
+        effectQueue_.send(0.0f, 0.0f, KEZ::KMessage::kFinishNow, 0, nullptr, 0);
+        effectQueue_.clear();
+    }
+    // "effect_start" queues a cell effect, which the effects add; unknown words do nothing.
 }

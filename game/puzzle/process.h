@@ -5,27 +5,54 @@
 // holds no drawing and no input: the grid view draws what it holds and level play feeds it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/command_history.h"
+#include "engine/gui/bot_list.h"
+#include "engine/gui/listener.h"
 #include "game/puzzle/cell_sets.h"
 #include "game/puzzle/element.h"
 #include "game/puzzle/grid.h"
 #include "game/puzzle/numbers.h"
 
 class KCRepository;
+class KCPropertyMap;
+
+namespace KEZ {
+class KCBroadcaster;
+}
 
 struct GG_POINT {
     int column = 0;
     int row = 0;
 };
 
-class gcProcess {
+// The pointer and the two mouse buttons' key states as the input layer keeps them: 0 up,
+// 1 on the frame of the press and growing while held, -1 on the frame of the release.
+struct GG_POINTER {
+    int x = 0;
+    int y = 0;
+    std::int8_t left = 0;
+    std::int8_t right = 0;
+};
+
+// The gameplay controls see every press, release and move on the grid before the grid does.
+class KIGridControls {
+public:
+    virtual ~KIGridControls() = default;
+    virtual void onButtonDown(int key) = 0;
+    virtual void onButtonUp(int key) = 0;
+    virtual void onPointerMove() = 0;
+};
+
+class gcProcess : public KEZ::gListener {
 public:
     gcProcess();
-    ~gcProcess();
+    ~gcProcess() override;
     gcProcess(const gcProcess&) = delete;
     gcProcess& operator=(const gcProcess&) = delete;
 
@@ -63,6 +90,54 @@ public:
     void onCellOpened(gcElement& cell);
     void onOpenUndone(const gcCellList& cells);
 
+    // --- Player actions ---------------------------------------------------------------
+
+    // The broadcaster that carries the puzzle's events (not owned). The process registers
+    // its own reactions with it at once, so they run before those of later listeners.
+    void setEvents(KEZ::KCBroadcaster* events);
+    KEZ::KCBroadcaster* events() const { return events_; }
+    // The gameplay settings; "open_delay" spaces the openings of one command.
+    void setSettings(const KCPropertyMap* settings) { settings_ = settings; }
+    float openDelay() const;
+
+    // The left button fills and the right one crosses while true; the roles swap when false.
+    bool checkMode = true;
+    KIGridControls* controls = nullptr;
+
+    bool selecting() const { return selecting_; }
+    int currentMode() const { return currentMode_; }
+
+    bool beginSelection(int mode, gcElement* cell, bool force);
+    bool extendSelection(int mode, gcElement* cell, bool force);
+    bool commitSelection(int mode, bool force);
+    bool dropSelection(bool silent);
+    // Opens one cell as a command of its own with no delay.
+    bool openCell(gcElement* cell, int mode);
+    // Opens the hinted cell in fill mode, drops the selection and queues HintUsed.
+    void applyHint(gcElement* cell);
+    bool undo();
+
+    // The straight row or column segment from `from` towards `to` (ties go to the row).
+    gcCellList line(const gcElement& from, const gcElement& to) const;
+    gcElement* cellUnderPointer(int x, int y) const;
+    bool insideGrid(int x, int y) const;
+    int modeOfButton(int key) const;
+    int modeWhileMoving(std::int8_t left, std::int8_t right) const;
+
+    // Input entry points (virtual key codes: 1 left button, 2 right button).
+    void buttonDown(int key, const GG_POINTER& pointer);
+    void pointerMoved(const GG_POINTER& pointer);
+    void buttonUp(int key, const GG_POINTER& pointer);
+
+    // Advances the cells' queues (in "all" order) and the effect queue by one frame.
+    void update();
+
+    // A scripted command, given as its tokens after "gameplay" and "process".
+    void processCommand(const std::vector<std::string>& tokens);
+
+    KCCommandHistory& history() { return history_; }
+    KEZ::KCBotList& effectQueue() { return effectQueue_; }
+
     GG_GRID& grid() { return grid_; }
     const GG_GRID& grid() const { return grid_; }
     gcNumbers& numbers() { return numbers_; }
@@ -70,9 +145,26 @@ public:
     const gcLevelFile& level() const { return level_; }
 
 private:
+    void handleLevelStarted() { onLevelStarted(); }
+    void handleCellOpened(gcElement* cell) { onCellOpened(*cell); }
+    void handleOpenUndone(const gcCellList* cells) { onOpenUndone(*cells); }
+    template <class... Args>
+    void announce(std::int32_t event, Args... args);
+
     GG_GRID grid_;
     gcLevelFile level_;  // the loaded file; the view reads its sprite descriptions
     std::vector<std::unique_ptr<gcElement>> owned_;
     gcCellSets sets_;
     gcNumbers numbers_;
+
+    KEZ::KCBroadcaster* events_ = nullptr;
+    const KCPropertyMap* settings_ = nullptr;
+    bool selecting_ = false;
+    int currentMode_ = 100;
+    bool pointerInside_ = false;
+    KCCommandHistory history_;
+    KEZ::KCBotList effectQueue_;
+    bool updating_ = false;
+    // Cells cleared away while their queues were running; freed when the update ends.
+    std::vector<std::unique_ptr<gcElement>> graveyard_;
 };
