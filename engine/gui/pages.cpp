@@ -1,55 +1,35 @@
 #include "engine/gui/pages.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
-
-namespace {
-
-std::int32_t turnTypeOf(const char* text) {
-    if (std::strcmp(text, "SLIDE_HORIZONTAL") == 0) {
-        return KEZ::KTurnType::kHorizontal;
-    }
-    if (std::strcmp(text, "SLIDE_VERTICAL") == 0) {
-        return KEZ::KTurnType::kVertical;
-    }
-    return KEZ::KTurnType::kMomental;
-}
-
-}  // namespace
+#include "engine/gui/description_values.h"
 
 std::int32_t KCPages::handleMessage(std::int32_t, float, float, std::int32_t, void*) { return 0; }
-
-void KCPages::updatePageCount() {
-    const auto count = static_cast<std::int32_t>(items.size());
-    pageCount = itemsPerPage > 0 ? (count + itemsPerPage - 1) / itemsPerPage : 0;
-}
 
 void KCPages::load(const pugi::xml_node& element) {
     for (const pugi::xml_attribute attribute : element.attributes()) {
         const std::string key = attribute.name();
+        const std::string_view value = attribute.value();
         if (key == "cols" || key == "rows") {
-            (key == "cols" ? columns : rows) = attribute.as_int();
-            itemsPerPage = columns * rows;
+            (key == "cols" ? grid.columns : grid.rows) = KEZ::readInt(value);
             updatePageCount();
         } else if (key == "interval_x") {
-            intervalX = attribute.as_int();
+            grid.intervalX = KEZ::readInt(value);
         } else if (key == "interval_y") {
-            intervalY = attribute.as_int();
+            grid.intervalY = KEZ::readInt(value);
         } else if (key == "turn_type") {
-            turnType = turnTypeOf(attribute.value());
+            grid.turnType = KEZ::turnTypeFromName(attribute.value());
         } else if (key == "turn_speed") {
-            turnSpeed = attribute.as_float();
+            turnSpeed = KEZ::readFloat(value);
         } else if (key == "turn_time") {
-            turnTime = attribute.as_float();
+            turnTime = KEZ::readFloat(value);
             turnSpeed = 0.0f;
         } else if (key == "turn_offset") {
-            std::sscanf(attribute.value(), "%f %f", &turnOffset.x, &turnOffset.y);
+            KEZ::readFloatPair(value, grid.turnOffset.x, grid.turnOffset.y);
         } else if (key == "slide_rect") {
-            std::sscanf(attribute.value(), "%f %f %f %f", &slideRect[0], &slideRect[1], &slideRect[2], &slideRect[3]);
+            KEZ::readFloats(value, 4, slideRect);
         }
     }
     std::int32_t index = 0;

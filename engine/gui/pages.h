@@ -1,8 +1,8 @@
 // KCPages: a list of page items shown as pages of columns x rows items.
 //
-// This is the list's catalogue part: the page layout read from a description, the owned
-// items in index order and the page count. Sliding between pages, drawing and input belong
-// to the page list's view code.
+// This is the list's catalogue part: the page layout read from a description (its numbers
+// kept in a KSPageGrid), the owned items in index order and the page count. Sliding between
+// pages, drawing and input belong to the page list's view code.
 #pragma once
 
 #include <pugixml.hpp>
@@ -12,32 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/vector2.h"
 #include "engine/gui/base.h"
+#include "engine/gui/page_grid.h"
 #include "engine/gui/pages_item.h"
 
 class KCRepository;
 
-namespace KEZ {
-namespace KTurnType {
-constexpr std::int32_t kHorizontal = 0;
-constexpr std::int32_t kVertical = 1;
-constexpr std::int32_t kMomental = 2;
-}  // namespace KTurnType
-}  // namespace KEZ
-
 class KCPages : public KEZ::KC_BASE {
 public:
-    std::int32_t turnType = KEZ::KTurnType::kHorizontal;
+    KEZ::KSPageGrid grid;  // columns, rows, intervals, turn type and offset
     float turnSpeed = 0.0f;
     float turnTime = 0.0f;
-    KS_VECTOR2 turnOffset;
     std::int32_t currentPage = 0;
-    std::int32_t columns = 0;
-    std::int32_t rows = 0;
-    std::int32_t intervalX = 0;
-    std::int32_t intervalY = 0;
-    std::int32_t itemsPerPage = 0;
     std::int32_t pageCount = 0;
     float slideRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom
     std::deque<std::unique_ptr<KCPagesItem>> items;
@@ -60,6 +46,7 @@ public:
     void addItem(std::unique_ptr<KCPagesItem> item);
     std::size_t size() const { return items.size(); }
     KCPagesItem* at(std::size_t index) const { return index < items.size() ? items[index].get() : nullptr; }
+    std::int32_t itemsPerPage() const { return grid.itemsPerPage(); }
 
-    void updatePageCount();
+    void updatePageCount() { pageCount = grid.pageCount(items.size()); }
 };

@@ -1,15 +1,12 @@
 #include "engine/gui/pages_item.h"
 
-#include <cstdlib>
+#include "engine/gui/description_values.h"
 
 KCPagesItem::KCPagesItem() { tag = -1; }
 
 KCPagesItem::KCPagesItem(const pugi::xml_node& element, std::int32_t index) {
     tag = index;
-    const char* size = element.attribute("size").value();
-    char* end = nullptr;
-    width = static_cast<std::int32_t>(std::strtol(size, &end, 10));
-    height = static_cast<std::int32_t>(std::strtol(end, nullptr, 10));
+    KEZ::readIntPair(element.attribute("size").value(), width, height);
     if (const pugi::xml_node property = element.child("property")) {
         properties.loadFromXml(property);
     }

@@ -29,14 +29,14 @@ TEST(Pages, DescriptionGivesLayoutItemsAndPageCount) {
                      "<pages cols=\"3\" rows=\"2\" interval_x=\"10\" interval_y=\"20\" turn_type=\"SLIDE_VERTICAL\""
                      " turn_speed=\"5\" turn_time=\"0.5\" turn_offset=\"1024 768\" slide_rect=\"412 284 612 484\">" +
                          items(10) + "<!-- not an item --></pages>"));
-    EXPECT_EQ(pages.itemsPerPage, 6);
+    EXPECT_EQ(pages.itemsPerPage(), 6);
     EXPECT_EQ(pages.pageCount, 2);
-    EXPECT_EQ(pages.intervalX, 10);
-    EXPECT_EQ(pages.intervalY, 20);
-    EXPECT_EQ(pages.turnType, KEZ::KTurnType::kVertical);
+    EXPECT_EQ(pages.grid.intervalX, 10);
+    EXPECT_EQ(pages.grid.intervalY, 20);
+    EXPECT_EQ(pages.grid.turnType, KEZ::KTurnType::kVertical);
     EXPECT_FLOAT_EQ(pages.turnTime, 0.5f);
     EXPECT_FLOAT_EQ(pages.turnSpeed, 0.0f);  // a turn time replaces the speed
-    EXPECT_FLOAT_EQ(pages.turnOffset.y, 768.0f);
+    EXPECT_FLOAT_EQ(pages.grid.turnOffset.y, 768.0f);
     EXPECT_FLOAT_EQ(pages.slideRect[2], 612.0f);
     ASSERT_EQ(pages.size(), 10u);
     KCPagesItem& sixth = *pages.at(6);
@@ -53,9 +53,9 @@ TEST(Pages, WithoutColumnsOrRowsThereIsNoPage) {
     pugi::xml_document document;
     KCPages pages;
     pages.load(parse(document, "<pages cols=\"4\" turn_type=\"FLIP\">" + items(3) + "</pages>"));
-    EXPECT_EQ(pages.itemsPerPage, 0);
+    EXPECT_EQ(pages.itemsPerPage(), 0);
     EXPECT_EQ(pages.pageCount, 0);
-    EXPECT_EQ(pages.turnType, KEZ::KTurnType::kMomental);
+    EXPECT_EQ(pages.grid.turnType, KEZ::KTurnType::kMomental);
     EXPECT_EQ(pages.size(), 3u);
     pages.addItem(std::make_unique<KCPagesItem>());
     EXPECT_EQ(pages.size(), 4u);
