@@ -80,28 +80,6 @@ void KCBroadcaster::removeListener(gListener* listener) {
     releaseIfUnreferenced(listener);
 }
 
-template <class... Args>
-std::int32_t KCBroadcaster::deliverToAll(std::int32_t number, Args... args) {
-    bool refused = false;
-    ++mDepth;
-    // The list does not grow during a delivery (adds wait), and entries of listeners
-    // destroyed meanwhile turn null, so indexing stays valid.
-    for (std::size_t i = 0; i < mListeners.size(); ++i) {
-        const gListener* listener = mListeners[i];
-        if (listener == nullptr) {
-            continue;
-        }
-        if (listener->deliver<Args...>(number, args...) == KDelivery::kRefused) {
-            refused = true;
-        }
-    }
-    --mDepth;
-    if (mDepth == 0) {
-        applyWaiting();
-    }
-    return refused ? KCResult::kFailure : KCResult::kSuccess;
-}
-
 std::int32_t KCBroadcaster::post(std::int32_t number, bool deferred) {
     if (deferred) {
         mQueue.push_back(number);

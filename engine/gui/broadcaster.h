@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callbacks.h"
 #include "engine/gui/listener.h"
 
 class KCProperty;
@@ -37,6 +38,12 @@ public:
     // Delivers the queued numbers in order, including those queued meanwhile, then empties
     // the queue. Same results as post.
     std::int32_t flush();
+    // Delivers `number` now with arguments; a handler is called only when it takes exactly
+    // these argument types (otherwise the call is refused and the result is kFailure).
+    template <class... Args>
+    std::int32_t send(std::int32_t number, Args... args) {
+        return deliverToAll<Args...>(number, args...);
+    }
     // Delivers event 28 with the property's name and a read-only pointer to it.
     std::int32_t notifyProperty(const std::string& name, const KCProperty& property);
 
@@ -64,5 +71,27 @@ private:
     std::vector<gListener*> mWaitingAdd;
     std::vector<gListener*> mWaitingRemove;
 };
+
+template <class... Args>
+inline std::int32_t KCBroadcaster::deliverToAll(std::int32_t number, Args... args) {
+    bool refused = false;
+    ++mDepth;
+    // The list does not grow during a delivery (adds wait), and entries of listeners
+    // destroyed meanwhile turn null, so indexing stays valid.
+    for (std::size_t i = 0; i < mListeners.size(); ++i) {
+        const gListener* listener = mListeners[i];
+        if (listener == nullptr) {
+            continue;
+        }
+        if (listener->deliver<Args...>(number, args...) == KDelivery::kRefused) {
+            refused = true;
+        }
+    }
+    --mDepth;
+    if (mDepth == 0) {
+        applyWaiting();
+    }
+    return refused ? KCResult::kFailure : KCResult::kSuccess;
+}
 
 }  // namespace KEZ

@@ -207,3 +207,22 @@ TEST(Broadcaster, MismatchedHandlerSignatureIsRefusedNotCalled) {
 }
 
 }  // namespace
+
+TEST(Broadcaster, SendDeliversArgumentsOnlyToHandlersOfThatSignature) {
+    struct Counter : gListener {
+        int total = 0;
+        void add(int amount, const char* why) { total += why != nullptr ? amount : 0; }
+    } counter;
+    PropertyWatcher watcher;
+    counter.listen(40, &counter, &Counter::add);
+    watcher.listen(40, &watcher, &PropertyWatcher::onProperty);
+    KCBroadcaster bus;
+    bus.addListener(&counter);
+    EXPECT_EQ(bus.send(40, 5, "coins"), KCResult::kSuccess);
+    EXPECT_EQ(counter.total, 5);
+    bus.addListener(&watcher);
+    EXPECT_EQ(bus.send(40, 2, "coins"), KCResult::kFailure);  // the watcher refuses, the counter still counts
+    EXPECT_EQ(counter.total, 7);
+    EXPECT_EQ(watcher.property, nullptr);
+    EXPECT_EQ(bus.send(41, 1, "nobody"), KCResult::kSuccess);
+}
