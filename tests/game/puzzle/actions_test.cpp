@@ -197,7 +197,10 @@ TEST_F(Actions, OpenedOrWaitingCellsAreSkippedWithoutErrors) {
     start({"#####"}, 0.0f);
     process.openCell(process.cellAt(2, 0), GEMode::Fill);
     runFrames(3);
-    drag({0, 0}, {4, 0});
+    process.buttonDown(1, at(0, 0, 1));
+    process.pointerMoved(at(4, 0, 2));
+    EXPECT_EQ(selected(), (std::vector<std::string>{"0,0", "1,0", "2,0", "3,0", "4,0"}));  // the opened cell too
+    process.buttonUp(1, at(4, 0, -1));
     recorder.log.clear();
     runFrames(3);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"18:0,0", "18:1,0", "18:3,0", "18:4,0", "20:[0,0 1,0 3,0 4,0 ]"}));
@@ -257,6 +260,11 @@ TEST_F(Actions, BlockedCellsRefusePlayerSelectionsButNotScripts) {
     EXPECT_FALSE(process.dropSelection(false));
     EXPECT_TRUE(process.commitSelection(GEMode::Fill, true));
     EXPECT_EQ(process.history().size(), 1u);
+
+    // The level's start unblocks every cell.
+    events.post(GEEvent::LevelStarted, false);
+    EXPECT_FALSE(process.cellAt(0, 0)->blocked);
+    EXPECT_FALSE(process.cellAt(1, 0)->blocked);
 }
 
 TEST_F(Actions, UndoTakesBackTheNewestFinishedCommand) {
