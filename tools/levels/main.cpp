@@ -20,7 +20,7 @@ const char* const kUsage =
     "  solve FILE\n"
     "      print the answer as text art, or say there is none or several\n"
     "  import FILE.non|FILE.png -o OUT.txt|OUT.xml [--threshold 0-255] [--template TEMPLATE.xml]\n"
-    "common option: --max-branches N (guesses before the search gives up, default 1000000)\n";
+    "common option: --max-branches N (guesses before the search gives up as undecided, default 100000)\n";
 
 int usage() {
     std::cerr << kUsage;

@@ -49,6 +49,11 @@ void gcSolver::reset() {
     probeStamp_.assign(count, 0);
     probeValue_.assign(count, GECellState::Unknown);
     stamp_ = 0;
+    clock_ = 1;
+    rowChanged_.assign(at(height_), clock_);
+    columnChanged_.assign(at(width_), clock_);
+    probedAt_.assign(count, 0);
+    work_ = 0;
 }
 
 void gcSolver::assign(int cell, GECellState value) {
@@ -58,6 +63,14 @@ void gcSolver::assign(int cell, GECellState value) {
     columnDirty_[at(cell % width_)] = 1;
 }
 
+void gcSolver::noteChanges(std::size_t from) {
+    ++clock_;
+    for (std::size_t i = from; i < trail_.size(); ++i) {
+        rowChanged_[at(trail_[i] / width_)] = clock_;
+        columnChanged_[at(trail_[i] % width_)] = clock_;
+    }
+}
+
 void gcSolver::undo(std::size_t mark) {
     while (trail_.size() > mark) {
         cells_[at(trail_.back())] = GECellState::Unknown;
@@ -65,7 +78,12 @@ void gcSolver::undo(std::size_t mark) {
     }
 }
 
+void gcSolver::countWork(int length, std::size_t runs) {
+    work_ += static_cast<long long>(length) * static_cast<long long>(runs + 1);
+}
+
 bool gcSolver::solveRow(int y) {
+    countWork(width_, rowRuns_[at(y)].size());
     const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
     line_.assign(begin, begin + width_);
     if (!lineSolver_.solve(rowRuns_[at(y)], line_)) {
@@ -83,6 +101,7 @@ bool gcSolver::solveRow(int y) {
 }
 
 bool gcSolver::solveColumn(int x) {
+    countWork(height_, columnRuns_[at(x)].size());
     line_.resize(at(height_));
     for (int y = 0; y < height_; ++y) {
         line_[at(y)] = cells_[at(x + y * width_)];
@@ -130,7 +149,10 @@ bool gcSolver::propagate(int* sweeps) {
     return ok;
 }
 
-bool gcSolver::probe() {
+// Sound but not exhaustive: a cell is retried only when its own row or column changed since
+// its last probe, which skips most probes that could not tell anything new. Stops early
+// (returning true, nothing wrong found) when the work budget is spent.
+bool gcSolver::probe(const GG_SOLVE_LIMITS& limits) {
     const int count = width_ * height_;
     std::vector<std::pair<int, GECellState>> agreed;
     bool changed = true;
@@ -140,6 +162,15 @@ bool gcSolver::probe() {
             if (cells_[at(cell)] != GECellState::Unknown) {
                 continue;
             }
+            const std::uint64_t lastChange =
+                std::max(rowChanged_[at(cell / width_)], columnChanged_[at(cell % width_)]);
+            if (probedAt_[at(cell)] >= lastChange) {
+                continue;
+            }
+            if (work_ >= limits.maxWork) {
+                return true;
+            }
+            probedAt_[at(cell)] = clock_;
             const std::size_t mark = trail_.size();
             assign(cell, GECellState::Filled);
             const bool fillFits = propagate(nullptr);
@@ -159,7 +190,8 @@ bool gcSolver::probe() {
                 return false;
             }
             if (!fillFits) {
-                changed = true;  // the cell is empty: keep everything the empty try decided
+                noteChanges(mark);  // the cell is empty: keep everything the empty try decided
+                changed = true;
                 continue;
             }
             if (!emptyFits) {
@@ -168,6 +200,7 @@ bool gcSolver::probe() {
                 if (!propagate(nullptr)) {
                     return false;
                 }
+                noteChanges(mark);
                 changed = true;
                 continue;
             }
@@ -189,6 +222,7 @@ bool gcSolver::probe() {
             if (!propagate(nullptr)) {
                 return false;
             }
+            noteChanges(mark);
             changed = true;
         }
     }
@@ -228,7 +262,7 @@ void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
                     return;
                 }
             } else {
-                if (result.branches >= limits.maxBranches) {
+                if (result.branches >= limits.maxBranches || work_ >= limits.maxWork) {
                     result.verdict = GESolveVerdict::Undecided;
                     return;
                 }
@@ -239,6 +273,7 @@ void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
         descend = false;
         while (!stack.empty() && !descend) {
             Frame& frame = stack.back();
+            noteChanges(frame.mark);  // the cells about to be undone change their lines too
             undo(frame.mark);
             if (frame.tried == 2) {
                 stack.pop_back();
@@ -247,6 +282,12 @@ void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
             assign(frame.cell, frame.tried == 0 ? GECellState::Filled : GECellState::Empty);
             ++frame.tried;
             descend = propagate(nullptr);
+            if (descend) {
+                // Probing at every guess finds wrong guesses while they are shallow; without
+                // it, sparse puzzles thrash in deep subtrees that cannot hold an answer.
+                noteChanges(frame.mark);
+                descend = probe(limits);
+            }
         }
         if (!descend) {
             return;
@@ -261,18 +302,21 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     reset();
     if (!propagate(&result.sweeps)) {
+        result.work = work_;
         return result;
     }
     const int unknownAfterLines = unknownCount();
     result.lineSolvable = unknownAfterLines == 0;
     if (!result.lineSolvable) {
-        if (!probe()) {
+        if (!probe(limits)) {
+            result.work = work_;
             return result;
         }
         result.probedCells = unknownAfterLines - unknownCount();
     }
     result.verdict = GESolveVerdict::None;
     search(result, limits);
+    result.work = work_;
     if (result.verdict == GESolveVerdict::Undecided && result.solutions.size() < 2) {
         return result;
     }

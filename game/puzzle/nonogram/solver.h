@@ -10,6 +10,7 @@
 // Changes are recorded on a trail and undone on backtrack, so no grid is ever copied.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/puzzle/nonogram/cell_state.h"
@@ -27,9 +28,14 @@ enum class GESolveVerdict {
 // "none", "unique", "multiple", "undecided".
 const char* verdictName(GESolveVerdict verdict);
 
+// Bounds on the effort, so that a puzzle with an astronomical number of answers (sparse
+// random pictures) ends as `Undecided` instead of running for hours. Counted in steps, not
+// time, so the verdict is the same on every machine.
 struct GG_SOLVE_LIMITS {
-    // Guesses the search may make before it gives up with `Undecided`.
-    long maxBranches = 1'000'000;
+    long maxBranches = 100'000;  // guesses made by the search
+    // Line-solver work, all stages together, in cell x (runs + 1) steps; the default is
+    // several seconds of an optimised build.
+    long long maxWork = 500'000'000;
 };
 
 struct GG_SOLVE_RESULT {
@@ -38,6 +44,7 @@ struct GG_SOLVE_RESULT {
     int sweeps = 0;             // line-solving passes (rows, then columns) until nothing changed
     int probedCells = 0;        // cells decided by probing once line solving stalled
     long branches = 0;          // guesses made by the search
+    long long work = 0;         // line-solver steps spent (see `GG_SOLVE_LIMITS::maxWork`)
     std::vector<gcPicture> solutions;  // none, the one, or the first two found
 };
 
@@ -58,9 +65,11 @@ private:
     void assign(int cell, GECellState value);
     void undo(std::size_t mark);
     bool propagate(int* sweeps);
+    void countWork(int length, std::size_t runs);
     bool solveRow(int y);
     bool solveColumn(int x);
-    bool probe();
+    bool probe(const GG_SOLVE_LIMITS& limits);
+    void noteChanges(std::size_t from);
     void search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits);
     int firstUnknown() const;
     int unknownCount() const;
@@ -78,6 +87,15 @@ private:
     std::vector<char> columnDirty_;
     std::vector<GECellState> line_;
     gcLineSolver lineSolver_;
+
+    // Probing only retries a cell after its row or column changed since its last probe:
+    // `rowChanged_`/`columnChanged_` hold the clock of a line's last change, `probedAt_` the
+    // clock of a cell's last probe.
+    std::uint64_t clock_ = 0;
+    std::vector<std::uint64_t> rowChanged_;
+    std::vector<std::uint64_t> columnChanged_;
+    std::vector<std::uint64_t> probedAt_;
+    long long work_ = 0;
 
     std::vector<unsigned> probeStamp_;
     std::vector<GECellState> probeValue_;

@@ -70,15 +70,23 @@ TEST(Solver, EmptyLinesAndEmptyPicture) {
     EXPECT_EQ(gcSolver(gcClues()).solve().verdict, GESolveVerdict::None);
 }
 
-TEST(Solver, GivesUpAtTheBranchLimit) {
+TEST(Solver, GivesUpAtItsLimits) {
     // One cell per row and column: every permutation of 6 is an answer.
     gcClues permutations;
     permutations.rows.assign(6, {1});
     permutations.columns.assign(6, {1});
-    GG_SOLVE_LIMITS tight;
-    tight.maxBranches = 1;
-    EXPECT_EQ(gcSolver(permutations).solve(tight).verdict, GESolveVerdict::Undecided);
-    EXPECT_EQ(gcSolver(permutations).solve().verdict, GESolveVerdict::Multiple);
+    GG_SOLVE_LIMITS fewGuesses;
+    fewGuesses.maxBranches = 1;
+    GG_SOLVE_LIMITS littleWork;
+    littleWork.maxWork = 100;  // less than one sweep of probing
+    for (const GG_SOLVE_LIMITS& limits : {fewGuesses, littleWork}) {
+        const GG_SOLVE_RESULT result = gcSolver(permutations).solve(limits);
+        EXPECT_EQ(result.verdict, GESolveVerdict::Undecided);
+        EXPECT_LT(result.solutions.size(), 2u);
+    }
+    const GG_SOLVE_RESULT full = gcSolver(permutations).solve();
+    EXPECT_EQ(full.verdict, GESolveVerdict::Multiple);
+    EXPECT_GT(full.work, 0);
 }
 
 // The runs of the low `length` bits of `bits`, as clues.
