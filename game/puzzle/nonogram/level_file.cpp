@@ -9,19 +9,16 @@
 
 namespace {
 
-// 1-based line of a node, from its byte offset in the parsed text.
-int lineOf(std::string_view xml, pugi::xml_node node) {
-    const std::ptrdiff_t offset = node.offset_debug();
-    if (offset < 0) {
-        return 0;
-    }
-    const std::size_t end = std::min(static_cast<std::size_t>(offset), xml.size());
-    return 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
+// 1-based line of a byte offset in the parsed text.
 int lineOfOffset(std::string_view xml, std::ptrdiff_t offset) {
     const std::size_t end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), xml.size());
     return 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+// 1-based line of a node; 0 for a missing node.
+int lineOf(std::string_view xml, pugi::xml_node node) {
+    const std::ptrdiff_t offset = node.offset_debug();
+    return offset < 0 ? 0 : lineOfOffset(xml, offset);
 }
 
 // Two numbers separated by blanks, nothing else.

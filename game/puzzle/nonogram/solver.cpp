@@ -82,39 +82,28 @@ void gcSolver::countWork(int length, std::size_t runs) {
     work_ += static_cast<long long>(length) * static_cast<long long>(runs + 1);
 }
 
-bool gcSolver::solveRow(int y) {
-    countWork(width_, rowRuns_[at(y)].size());
-    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-    line_.assign(begin, begin + width_);
-    if (!lineSolver_.solve(rowRuns_[at(y)], line_)) {
+// Row `index` (cells index * width .. , one apart) or column `index` (cells index, width
+// apart). Changed cells mark the crossing lines for another look.
+bool gcSolver::solveLine(bool isRow, int index) {
+    const int count = isRow ? width_ : height_;
+    const int first = isRow ? index * width_ : index;
+    const int step = isRow ? 1 : width_;
+    const std::vector<int>& runs = isRow ? rowRuns_[at(index)] : columnRuns_[at(index)];
+    std::vector<char>& crossing = isRow ? columnDirty_ : rowDirty_;
+    countWork(count, runs.size());
+    line_.resize(at(count));
+    for (int i = 0; i < count; ++i) {
+        line_[at(i)] = cells_[at(first + i * step)];
+    }
+    if (!lineSolver_.solve(runs, line_)) {
         return false;
     }
-    for (int x = 0; x < width_; ++x) {
-        const int cell = x + y * width_;
-        if (cells_[at(cell)] != line_[at(x)]) {
-            cells_[at(cell)] = line_[at(x)];
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i * step;
+        if (cells_[at(cell)] != line_[at(i)]) {
+            cells_[at(cell)] = line_[at(i)];
             trail_.push_back(cell);
-            columnDirty_[at(x)] = 1;
-        }
-    }
-    return true;
-}
-
-bool gcSolver::solveColumn(int x) {
-    countWork(height_, columnRuns_[at(x)].size());
-    line_.resize(at(height_));
-    for (int y = 0; y < height_; ++y) {
-        line_[at(y)] = cells_[at(x + y * width_)];
-    }
-    if (!lineSolver_.solve(columnRuns_[at(x)], line_)) {
-        return false;
-    }
-    for (int y = 0; y < height_; ++y) {
-        const int cell = x + y * width_;
-        if (cells_[at(cell)] != line_[at(y)]) {
-            cells_[at(cell)] = line_[at(y)];
-            trail_.push_back(cell);
-            rowDirty_[at(y)] = 1;
+            crossing[at(i)] = 1;
         }
     }
     return true;
@@ -130,13 +119,13 @@ bool gcSolver::propagate(int* sweeps) {
         for (int y = 0; ok && y < height_; ++y) {
             if (rowDirty_[at(y)]) {
                 rowDirty_[at(y)] = 0;
-                ok = solveRow(y);
+                ok = solveLine(true, y);
             }
         }
         for (int x = 0; ok && x < width_; ++x) {
             if (columnDirty_[at(x)]) {
                 columnDirty_[at(x)] = 0;
-                ok = solveColumn(x);
+                ok = solveLine(false, x);
             }
         }
         pending = std::find(rowDirty_.begin(), rowDirty_.end(), 1) != rowDirty_.end() ||

@@ -66,8 +66,7 @@ private:
     void undo(std::size_t mark);
     bool propagate(int* sweeps);
     void countWork(int length, std::size_t runs);
-    bool solveRow(int y);
-    bool solveColumn(int x);
+    bool solveLine(bool isRow, int index);
     bool probe(const GG_SOLVE_LIMITS& limits);
     void noteChanges(std::size_t from);
     void search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits);
