@@ -1,8 +1,8 @@
-// KCPages: a list of page items shown as pages of columns x rows items.
-//
-// This is the list's catalogue part: the page layout read from a description (its numbers
-// kept in a KSPageGrid), the owned items in index order and the page count. Sliding between
-// pages, drawing and input belong to the page list's view code.
+// KCPages: a page list. Items are laid out as pages of `columns` x `rows` on one transform,
+// the pages side by side (or stacked); turning a page slides that transform to the page's
+// anchor. The list lives in its window's bot list, so it is updated, drawn and given input
+// with the window's own bots. Owners implement KIPagesDelegate to make items and to hear
+// about clicks and page changes.
 #pragma once
 
 #include <pugixml.hpp>
@@ -13,40 +13,84 @@
 #include <string>
 
 #include "engine/gui/base.h"
+#include "engine/gui/gui_tree.h"
 #include "engine/gui/page_grid.h"
 #include "engine/gui/pages_item.h"
+#include "engine/gui/slide_effect.h"
+#include "engine/media/transform.h"
 
 class KCRepository;
 
-class KCPages : public KEZ::KC_BASE {
+namespace KEZ {
+
+class KCPages : public KC_BASE, public KCSlideEffectDelegate {
 public:
-    KEZ::KSPageGrid grid;  // columns, rows, intervals, turn type and offset
-    float turnSpeed = 0.0f;
+    KSPageGrid grid;         // columns, rows, intervals, turn type and turn offset
+    float turnSpeed = 0.0f;  // kept for subclasses; slides run at slide.speed
     float turnTime = 0.0f;
+    KCTransform transform;  // the grid; owners hang it from their window's transform
     std::int32_t currentPage = 0;
+    std::int32_t pageWidth = 0;
+    std::int32_t pageHeight = 0;
     std::int32_t pageCount = 0;
-    float slideRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom
     std::deque<std::unique_ptr<KCPagesItem>> items;
+    KCSlideEffect slide;
+    KC_GUI_TREE gui;  // draws the visible items' trees as one, grouped by texture
+    KIPagesDelegate* delegate = nullptr;
+    std::uint8_t currentPageOnly = 0;
+    std::uint8_t indicatorTurns = 1;
+    std::uint8_t dragAllowed = 0;
 
-    KCPages() = default;
-    ~KCPages() override = default;
+    KCPages();
+    ~KCPages() override;
 
-    std::int32_t handleMessage(std::int32_t message, float x, float y, std::int32_t z, void* data) override;
+    std::int32_t handleMessage(std::int32_t message, float x, float y, std::int32_t z,
+                               void* data) override;
 
-    // Reads the layout attributes, then makes one item per child element through createItem
-    // (a plain KCPagesItem when it returns null).
-    virtual void load(const pugi::xml_node& element);
-    // Loads the description in the first element of an XML resource. A missing resource is a
-    // fatal data error (the program stops naming it).
+    virtual void draw();
+    virtual std::int32_t update();
+    virtual std::int32_t onButtonUp(std::int32_t code);
+    virtual std::int32_t onButtonDown(std::int32_t code);
+    virtual std::int32_t onPointerMove();
+    // Reads the list's attributes and builds its items; labels are translated through
+    // `strings` when given.
+    virtual void load(const pugi::xml_node& element, const KIStringTable* strings = nullptr);
+    // The description resource `name` of the engine's repository; a missing one ends the
+    // program (fatalLoadError).
+    virtual void loadFile(const std::string& name);
+    // The same from a given repository.
     void loadFile(KCRepository& repository, const std::string& name);
-    // The item factory of subclasses; null makes a plain item.
-    virtual std::unique_ptr<KCPagesItem> createItem(const pugi::xml_node& element, std::int32_t index);
+    virtual void refreshItems();
+    virtual void loadGraphics();
+    virtual void releaseGraphics();
+    virtual bool nextPage();
+    virtual bool prevPage();
+    virtual void setPosition(float x, float y);
+    // The item factory of subclasses; null falls back to a plain KCPagesItem.
+    virtual std::unique_ptr<KCPagesItem> createItem(const pugi::xml_node& element,
+                                                    std::int32_t index);
+    virtual void onItemClicked(KCPagesItem*) {}
 
-    // Appends an item made in code.
+    void onDragStarted() override;
+    void onSlideFinished(std::int32_t page) override;
+
+    void updatePageCount();
+    void layoutItems();
+    void rebuildDrawTree();
+    // Takes `item` out of the list and hands it back to the caller; null when it is not in
+    // the list.
+    std::unique_ptr<KCPagesItem> removeItem(KCPagesItem* item);
+    // Adds an item made in code at the end.
     void addItem(std::unique_ptr<KCPagesItem> item);
+
+    std::int32_t itemsPerPage() const { return grid.itemsPerPage(); }
     std::size_t size() const { return items.size(); }
     KCPagesItem* at(std::size_t index) const { return index < items.size() ? items[index].get() : nullptr; }
-    std::int32_t itemsPerPage() const { return grid.itemsPerPage(); }
 
-    void updatePageCount() { pageCount = grid.pageCount(items.size()); }
+private:
+    std::pair<std::size_t, std::size_t> currentRange() const;
 };
+
+}  // namespace KEZ
+
+using KEZ::KCPages;

@@ -1,0 +1,120 @@
+#include "engine/gui/description_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/gui/linebox.h"
+#include "engine/gui/progress_bar.h"
+#include "engine/gui/simple_slider.h"
+#include "engine/gui/slider13.h"
+
+namespace {
+
+using namespace KEZ;
+
+class LoaderTest : public ::testing::Test {
+protected:
+    KC_GUI_TREE tree;
+    pugi::xml_document doc;
+    void build(const char* xml) {
+        ASSERT_TRUE(doc.load_string(xml));
+        buildGuiTree(tree, doc.child("GUI"));
+    }
+    template <class T>
+    T* find(std::int32_t id) {
+        return tree.root->findChildAs<T>(id);
+    }
+};
+
+constexpr const char* kSlider = R"(PROGRESS="t.png" RUNNER="r.png")";
+
+TEST_F(LoaderTest, KindsAreCaseInsensitive) {
+    build(R"(<GUI><simpleSlider ID="3" PROGRESS="t" RUNNER="r"/><Slider13 ID="4" TEXTURE="s" START="0 0" END="1 0"/></GUI>)");
+    EXPECT_NE(find<KC_GUI_SIMPLE_SLIDER>(3), nullptr);
+    EXPECT_NE(find<KC_GUI_SLIDER13>(4), nullptr);
+}
+
+TEST_F(LoaderTest, MissingRequiredKeysDropTheWholeSubtree) {
+    build(R"(<GUI>
+        <SIMPLESLIDER PROGRESS="t" RUNNER="r"><CONTEXT><SIMPLESLIDER ID="8" PROGRESS="t" RUNNER="r"/></CONTEXT></SIMPLESLIDER>
+        <LINEBOX ID="9" TEXTURE="t" FONT="f"/>
+        <UNKNOWN ID="10"/>
+        <!-- a comment -->
+        <SIMPLESLIDER ID="11" PROGRESS="t" RUNNER="r"/>
+    </GUI>)");
+    EXPECT_EQ(tree.root->findChild(8), nullptr);
+    EXPECT_EQ(tree.root->findChild(9), nullptr);
+    EXPECT_EQ(tree.root->findChild(10), nullptr);
+    EXPECT_NE(tree.root->findChild(11), nullptr);
+    EXPECT_EQ(tree.root->children.size(), 1u);
+    ASSERT_EQ(tree.levels.size(), 1u);
+    EXPECT_EQ(tree.levels[0].size(), 1u);
+}
+
+TEST_F(LoaderTest, PositionAfterTransformWinsAndResetsDepth) {
+    build(R"(<GUI><SIMPLESLIDER ID="1" PROGRESS="t" RUNNER="r">
+        <TRANSFORM>1 2 5 0 0 0 0 0 0 2 2 1</TRANSFORM><POSITION>10 20</POSITION>
+    </SIMPLESLIDER></GUI>)");
+    const KCTransform& t = *find<KC_GUI_SIMPLE_SLIDER>(1)->transform;
+    EXPECT_FLOAT_EQ(t.posX, 10.0f);
+    EXPECT_FLOAT_EQ(t.posY, 20.0f);
+    EXPECT_FLOAT_EQ(t.posZ, 0.0f);
+    EXPECT_FLOAT_EQ(t.scaleX, 2.0f);  // the rest of TRANSFORM stays
+}
+
+TEST_F(LoaderTest, VisibilityCoversEveryDescendant) {
+    build(R"(<GUI>
+        <SIMPLESLIDER ID="1" PROGRESS="t" RUNNER="r" VISIBLE="no"><CONTEXT>
+            <SIMPLESLIDER ID="2" PROGRESS="t" RUNNER="r"><CONTEXT>
+                <SIMPLESLIDER ID="3" PROGRESS="t" RUNNER="r"/></CONTEXT></SIMPLESLIDER>
+        </CONTEXT></SIMPLESLIDER>
+        <SIMPLESLIDER ID="4" PROGRESS="t" RUNNER="r" VISIBLE="Yes"/>
+        <SIMPLESLIDER ID="5" PROGRESS="t" RUNNER="r" VISIBLE="1"/>
+        <SIMPLESLIDER ID="6" PROGRESS="t" RUNNER="r" ENABLE="false"><CONTEXT>
+            <SIMPLESLIDER ID="7" PROGRESS="t" RUNNER="r"/></CONTEXT></SIMPLESLIDER>
+    </GUI>)");
+    for (int id : {1, 2, 3}) EXPECT_EQ(tree.root->findChild(id)->visible, 0) << id;
+    for (int id : {4, 5}) EXPECT_EQ(tree.root->findChild(id)->visible, 1) << id;
+    EXPECT_EQ(tree.root->findChild(6)->enabled, 0);
+    EXPECT_EQ(find<KC_GUI_SIMPLE_SLIDER>(2)->transform->parent, find<KC_GUI_SIMPLE_SLIDER>(1)->transform.get());
+    EXPECT_EQ(find<KC_GUI_SIMPLE_SLIDER>(2)->parent, find<KC_GUI_SIMPLE_SLIDER>(1));
+}
+
+TEST_F(LoaderTest, TextBoxKeys) {
+    build(R"(<GUI><LINEBOX ID="2" TEXTURE="t" FONT="f" FONT_TEXTURE="g" MAXLEN="0" MAXLENPIX="0"
+                 CARRY_BLINK_TIME="0.25" FONT_COLOR="255 1 2 3"><INPUT_AREA>1 2 3 4</INPUT_AREA></LINEBOX>
+             <LINEBOX ID="3" TEXTURE="t" FONT="f" FONT_TEXTURE="g" MAXLEN="12" MAXLENPIX="90"/></GUI>)");
+    KC_GUI_LINEBOX* box = find<KC_GUI_LINEBOX>(2);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, 4);
+    EXPECT_EQ(box->edit.maxLength, -1);
+    EXPECT_EQ(box->edit.maxWidth, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(box->fontColor, 0xFF010203u);
+    EXPECT_FLOAT_EQ(box->blinkTime, 0.25f);
+    EXPECT_FLOAT_EQ(box->insets[0], 1.0f);
+    EXPECT_FLOAT_EQ(box->insets[3], 4.0f);
+    EXPECT_EQ(find<KC_GUI_LINEBOX>(3)->edit.maxLength, 12);
+    EXPECT_EQ(find<KC_GUI_LINEBOX>(3)->edit.maxWidth, 90);
+}
+
+TEST_F(LoaderTest, SliderKeysAndTheLastMatchingScript) {
+    build(R"(<GUI>
+        <SLIDER13 ID="2" TEXTURE="t" START="0 0" END="100 0" VALUE="250" STEP="10" RADIUS="12">
+            <SCRIPTS><s EVENT="VALUE_CHANGED">first</s><s EVENT="value_changed">wrong case</s>
+                     <s EVENT="VALUE_CHANGED"></s><s EVENT="VALUE_CHANGED">volume</s></SCRIPTS></SLIDER13>
+        <SLIDER13 ID="3" TEXTURE="t" START="0 0"/>
+    </GUI>)");
+    KC_GUI_SLIDER13* slider = find<KC_GUI_SLIDER13>(2);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(slider->valueChanged, nullptr);
+    EXPECT_EQ(slider->valueChanged->name, "volume");
+    EXPECT_EQ(slider->valueChanged->userData, reinterpret_cast<std::uintptr_t>(slider));
+    EXPECT_EQ(slider->valueChanged->function, nullptr);
+    EXPECT_FLOAT_EQ(slider->value, 100.0f);  // limited to the range
+    EXPECT_FLOAT_EQ(slider->step, 10.0f);
+    EXPECT_FLOAT_EQ(slider->radius, 12.0f);
+    EXPECT_EQ(tree.root->findChild(3), nullptr);  // END is required
+}
+
+}  // namespace
