@@ -26,6 +26,12 @@ const Subcommand kSubcommands[] = {
      "     [--align 0-8] [--color AARRGGBB] [--clear AARRGGBB] --out OUT.png\n"
      "    TEXT printed with the BMFont description NAME and its texture; align is a hot-spot\n"
      "    code (0 upper left ... 4 centre ... 8 lower right), default 4"},
+    {"window", runWindow,
+     "window --root DIR [--mount PATH]... [--fonts NAME] --file NAME [--pointer X,Y]\n"
+     "       [--seconds S] --out OUT.png\n"
+     "    the window described by NAME, shown through a window manager (labels keep their\n"
+     "    keys; game window kinds are shown as plain windows), after S seconds of frames or\n"
+     "    once its show effect has ended, with the pointer at X,Y when given"},
 };
 
 int usage(int status) {

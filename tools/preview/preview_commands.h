@@ -23,5 +23,6 @@ struct Subcommand {
 
 int runSprite(const PreviewArgs& args);
 int runText(const PreviewArgs& args);
+int runWindow(const PreviewArgs& args);
 
 }  // namespace preview

@@ -152,7 +152,7 @@ TEST_F(Preview, MissingResourcesAndBadCommandLines) {
         {"text " + base + "--font f --texture a.png --text A --at 10 --out " + q("x.png"), 2, "--at"},
         {"text " + base + "--font f --texture a.png --text A --at 1,2 --align 9 --out " + q("x.png"), 2, "--align"},
         {"sprite " + base + "--file a --out " + q("x.png") + " --clear red", 2, "--clear"},
-        {"window " + base, 2, "unknown subcommand"},
+        {"movie " + base, 2, "unknown subcommand"},
         {"", 2, "missing subcommand"},
     };
     for (const Case& c : cases) {
