@@ -1,7 +1,8 @@
 // KSHitRect: a rectangle hit area centred on its own transform (which usually hangs from a
-// widget's transform). Tests ignore rotation: the rectangle is scaled by the world scale.
+// widget's transform), for widgets whose input area is not their picture.
 #pragma once
 
+#include "engine/gui/widget_support.h"
 #include "engine/media/transform.h"
 
 namespace KEZ {
@@ -12,11 +13,7 @@ struct KSHitRect {
     float height = 0.0f;
 
     bool contains(float x, float y) const {
-        const KCTransform world = transform.flattened();
-        const float halfW = width * 0.5f * world.scaleX;
-        const float halfH = height * 0.5f * world.scaleY;
-        return world.posX - halfW <= x && x <= world.posX + halfW && world.posY - halfH <= y &&
-               y <= world.posY + halfH;
+        return pointInside(transform, x, y, KS_HIT_RECT::centred(width, height));
     }
 };
 

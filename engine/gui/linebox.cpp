@@ -4,6 +4,7 @@
 #include "engine/core/repository.h"
 #include "engine/core/utf16.h"
 #include "engine/gui/sprite_font.h"
+#include "engine/gui/widget_support.h"
 #include "engine/media/texture_resource.h"
 #include "engine/platform/input.h"
 
@@ -87,12 +88,8 @@ void KC_GUI_LINEBOX::releaseGraphics() {
 }
 
 void KC_GUI_LINEBOX::setAlpha(float value) {
-    const std::uint32_t a = value >= 1.0f ? 255u : value <= 0.0f ? 0u : static_cast<std::uint32_t>(value * 255.0f + 0.5f);
-    auto apply = [a](KC_MESH& mesh) {
-        for (KCVertex& v : mesh.vertices) v.colour = (v.colour & 0x00FFFFFFu) | (a << 24);
-    };
-    if (box) apply(box->mesh);
-    if (font) apply(font->quad->mesh);
+    if (box) applyAlpha(box->mesh, value);
+    if (font) applyAlpha(font->quad->mesh, value);
 }
 
 void KC_GUI_LINEBOX::setAlignment(std::int32_t hotSpot) {
@@ -150,7 +147,7 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::update() {
 KS_GUI_EVENT* KC_GUI_LINEBOX::onButtonDown() {
     eventCode = 0;
     if (gInput == nullptr) return nullptr;
-    if (gInput->keys[1] == 1 && focusLocked == 0) {
+    if (leftWentDown() && focusLocked == 0) {
         focused = inputArea.contains(pointerX, pointerY) ? 1 : 0;
         if (focused != 0) return report(7);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "engine/gui/progress_bar.h"
 
+#include "engine/gui/widget_support.h"
+
 #include <algorithm>
 
 namespace KEZ {
@@ -46,10 +48,8 @@ void KC_GUI_PROGRESS_BAR::releaseGraphics() {
 }
 
 void KC_GUI_PROGRESS_BAR::setAlpha(float a) {
-    const std::uint32_t byte = a >= 1.0f ? 255u : a <= 0.0f ? 0u : static_cast<std::uint32_t>(a * 255.0f + 0.5f);
-    for (G_SPRITE* sprite : {backgroundSprite.get(), fillSprite.get()}) {
-        for (KCVertex& v : sprite->mesh.vertices) v.colour = (v.colour & 0x00FFFFFFu) | (byte << 24);
-    }
+    applyAlpha(backgroundSprite->mesh, a);
+    applyAlpha(fillSprite->mesh, a);
 }
 
 void KC_GUI_PROGRESS_BAR::relayout() {

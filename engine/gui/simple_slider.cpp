@@ -1,5 +1,7 @@
 #include "engine/gui/simple_slider.h"
 
+#include "engine/gui/widget_support.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,10 +54,8 @@ void KC_GUI_SIMPLE_SLIDER::releaseGraphics() {
 }
 
 void KC_GUI_SIMPLE_SLIDER::setAlpha(float a) {
-    const std::uint32_t byte = a >= 1.0f ? 255u : a <= 0.0f ? 0u : static_cast<std::uint32_t>(a * 255.0f + 0.5f);
     for (KCQuad* quad : {track.get(), runner.get()}) {
-        if (quad == nullptr) continue;
-        for (KCVertex& v : quad->mesh.vertices) v.colour = (v.colour & 0x00FFFFFFu) | (byte << 24);
+        if (quad != nullptr) applyAlpha(quad->mesh, a);
     }
 }
 

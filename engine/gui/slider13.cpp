@@ -1,5 +1,7 @@
 #include "engine/gui/slider13.h"
 
+#include "engine/gui/widget_support.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,7 +112,7 @@ KS_GUI_EVENT* KC_BASESLIDER::onPointerMove() {
 KS_GUI_EVENT* KC_BASESLIDER::onButtonDown() {
     eventCode = 0;
     KS_GUI_EVENT* result = nullptr;
-    if (gInput != nullptr && gInput->keys[1] == 1 && focused != 0) {
+    if (leftWentDown() && focused != 0) {
         for (const int part : {kStart, kEnd, kRunner}) {
             if (state[part] == 1) {
                 state[part] = 2;
@@ -127,7 +129,7 @@ KS_GUI_EVENT* KC_BASESLIDER::onButtonDown() {
 KS_GUI_EVENT* KC_BASESLIDER::onButtonUp() {
     eventCode = 0;
     KS_GUI_EVENT* result = nullptr;
-    if (gInput != nullptr && gInput->keys[1] == 255) {
+    if (leftWentUp()) {
         for (const int part : {kStart, kEnd, kRunner}) {
             if (state[part] != 2) continue;
             if (part == kStart) {
@@ -179,10 +181,8 @@ void KC_GUI_SLIDER13::releaseGraphics() {
 }
 
 void KC_GUI_SLIDER13::setAlpha(float a) {
-    const std::uint32_t byte = a >= 1.0f ? 255u : a <= 0.0f ? 0u : static_cast<std::uint32_t>(a * 255.0f + 0.5f);
     for (auto& quad : quads) {
-        if (!quad) continue;
-        for (KCVertex& v : quad->mesh.vertices) v.colour = (v.colour & 0x00FFFFFFu) | (byte << 24);
+        if (quad) applyAlpha(quad->mesh, a);
     }
 }
 

@@ -6,24 +6,15 @@
 
 namespace kit {
 
-namespace {
-
-void pushPixel(std::vector<std::uint8_t>& rgba, std::uint32_t argb) {
-    rgba.push_back(static_cast<std::uint8_t>(argb >> 16));
-    rgba.push_back(static_cast<std::uint8_t>(argb >> 8));
-    rgba.push_back(static_cast<std::uint8_t>(argb));
-    rgba.push_back(static_cast<std::uint8_t>(argb >> 24));
+std::uint32_t stripColour(const std::vector<std::uint32_t>& colours, int frameWidth, int x) {
+    return colours[static_cast<std::size_t>(x / frameWidth)];
 }
 
-std::string writeImage(const TempRoot& root, const std::string& name, int w, int h,
-                       const std::vector<std::uint8_t>& rgba) {
-    const std::string path = root / name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    KEZ::writePng(path.c_str(), w, h, rgba.data());
-    return path;
+void addStrip(TextureRoot& textures, const std::string& name, const std::vector<std::uint32_t>& colours,
+              int frameWidth, int height) {
+    textures.addImage(name, frameWidth * static_cast<int>(colours.size()), height,
+                      [&](std::int32_t x, std::int32_t) { return stripColour(colours, frameWidth, x); });
 }
-
-}  // namespace
 
 std::string writeStrip(const TempRoot& root, const std::string& name, const std::vector<std::uint32_t>& colours,
                        int frameWidth, int height) {
@@ -31,18 +22,19 @@ std::string writeStrip(const TempRoot& root, const std::string& name, const std:
     std::vector<std::uint8_t> rgba;
     rgba.reserve(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pushPixel(rgba, colours[static_cast<std::size_t>(x / frameWidth)]);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = stripColour(colours, frameWidth, x);
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                                     static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
+        }
     }
-    return writeImage(root, name, width, height, rgba);
+    const std::string path = root / name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    KEZ::writePng(path.c_str(), width, height, rgba.data());
+    return path;
 }
 
-void writeBlockFont(const TempRoot& root, const std::string& xmlName, const std::string& pngName,
-                    int glyphWidth, int glyphHeight) {
-    constexpr int kSize = 64;
-    std::vector<std::uint8_t> rgba;
-    for (int i = 0; i < kSize * kSize; ++i) pushPixel(rgba, 0xFFFFFFFFu);
-    writeImage(root, pngName, kSize, kSize, rgba);
-
+std::string blockFontXml(const std::string& pngName, int glyphWidth, int glyphHeight) {
     std::string xml = "<?xml version=\"1.0\"?>\n<font><info face=\"Block\"/><common lineHeight=\"" +
                       std::to_string(glyphHeight + 4) + "\" base=\"" + std::to_string(glyphHeight) +
                       "\" scaleW=\"64\" scaleH=\"64\"/><pages><page id=\"0\" file=\"" + pngName +
@@ -54,8 +46,12 @@ void writeBlockFont(const TempRoot& root, const std::string& xmlName, const std:
                "\" height=\"" + std::to_string(h) + "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" +
                std::to_string(glyphWidth + 2) + "\"/>";
     }
-    xml += "</chars></font>\n";
-    root.write(xmlName, xml);
+    return xml + "</chars></font>\n";
+}
+
+void addBlockFont(TextureRoot& textures, const std::string& xmlName, const std::string& pngName) {
+    textures.addImage(pngName, 64, 64);
+    textures.addFile(xmlName, blockFontXml(pngName));
 }
 
 }  // namespace kit

@@ -21,11 +21,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(stage.ready());
-        kit::writeStrip(stage.root, "box.png", {kBox}, 200, 30);
-        kit::writeStrip(stage.root, "panel.png", {kBox}, 200, 90);
-        kit::writeStrip(stage.root, "highlight.png", {0xFF808000u}, 200, 30);
-        kit::writeBlockFont(stage.root, "block.xml", "block.png");  // 8 x 12 glyphs, advance 10
-        stage.rescan();
+        kit::addStrip(stage.textures, "box.png", {kBox}, 200, 30);
+        kit::addStrip(stage.textures, "panel.png", {kBox}, 200, 90);
+        kit::addStrip(stage.textures, "highlight.png", {0xFF808000u}, 200, 30);
+        kit::addBlockFont(stage.textures, "block.xml", "block.png");
     }
 
     KCInput& input() { return stage.screen.input(); }

@@ -19,9 +19,8 @@ protected:
     kit::GuiStage stage;
     void SetUp() override {
         ASSERT_TRUE(stage.ready());
-        kit::writeStrip(stage.root, "track.png", {kEmpty, kFilled}, 100, 10);  // 200 x 10
-        kit::writeStrip(stage.root, "runner.png", {kRunner}, 20, 20);
-        stage.rescan();
+        kit::addStrip(stage.textures, "track.png", {kEmpty, kFilled}, 100, 10);  // 200 x 10
+        kit::addStrip(stage.textures, "runner.png", {kRunner}, 20, 20);
     }
     KCInput& input() { return stage.screen.input(); }
 };
