@@ -50,7 +50,16 @@ struct Screen {
         }
     }
 
-    KCRenderer* pick(bool withDevice) { return withDevice ? renderer.get() : &bare; }
+    // The renderer for the run; null (and the run marked skipped) when there is no device.
+    KCRenderer* pick(bool withDevice, benchmark::State& state) {
+        if (!withDevice) {
+            return &bare;
+        }
+        if (!renderer) {
+            state.SkipWithError("no OpenGL device");
+        }
+        return renderer.get();
+    }
     KCTexture* texture(bool withDevice, std::size_t i) {
         return withDevice ? textures[i] : &bareTextures[i];
     }
@@ -90,16 +99,23 @@ void makeQuad(KCVertex out[4], float x, float y) {
     out[3] = {x, y + h, 0, 0, 0, 0, 0xFFFFFFFF, 0, 1};
 }
 
+void reportPerQuad(benchmark::State& state, int quads, std::uint32_t batches) {
+    state.counters["batches"] = batches;
+    state.counters["ns_per_quad"] = benchmark::Counter(static_cast<double>(state.iterations()) * quads * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * quads);
+}
+
 // 10,000 quads sharing one texture and state; with range(0) = 1 every quad also gets its own
 // world matrix, as sprites do.
 void BM_SubmitAndFlushSharedTexture(benchmark::State& state) {
     Screen& s = screen();
     const bool withDevice = state.range(1) != 0;
-    if (withDevice && !s.renderer) {
-        state.SkipWithError("no OpenGL device");
+    KCRenderer* picked = s.pick(withDevice, state);
+    if (picked == nullptr) {
         return;
     }
-    KCRenderer& r = *s.pick(withDevice);
+    KCRenderer& r = *picked;
     KCTexture* texture = s.texture(withDevice, 0);
     constexpr int kQuads = 10000;
     const bool perQuadWorld = state.range(0) != 0;
@@ -118,10 +134,7 @@ void BM_SubmitAndFlushSharedTexture(benchmark::State& state) {
         batches = r.batches;
         endUntimed(state, r);
     }
-    state.counters["batches"] = batches;
-    state.counters["ns_per_quad"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQuads * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * kQuads);
+    reportPerQuad(state, kQuads, batches);
 }
 BENCHMARK(BM_SubmitAndFlushSharedTexture)
     ->ArgNames({"world", "device"})
@@ -133,11 +146,11 @@ BENCHMARK(BM_SubmitAndFlushSharedTexture)
 void BM_MixedTextureFrame(benchmark::State& state) {
     Screen& s = screen();
     const bool withDevice = state.range(1) != 0;
-    if (withDevice && !s.renderer) {
-        state.SkipWithError("no OpenGL device");
+    KCRenderer* picked = s.pick(withDevice, state);
+    if (picked == nullptr) {
         return;
     }
-    KCRenderer& r = *s.pick(withDevice);
+    KCRenderer& r = *picked;
     constexpr int kQuads = 1500;
     const int run = static_cast<int>(state.range(0));
     KCVertex quad[4];
@@ -157,11 +170,8 @@ void BM_MixedTextureFrame(benchmark::State& state) {
         changes = r.stateChanges;
         endUntimed(state, r);
     }
-    state.counters["batches"] = batches;
+    reportPerQuad(state, kQuads, batches);
     state.counters["state_changes"] = changes;
-    state.counters["ns_per_quad"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQuads * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_MixedTextureFrame)
     ->ArgNames({"run", "device"})

@@ -21,7 +21,24 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kPointVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uMatrix;
+out vec4 vColour;
+out vec2 vTexCoord;
+void main() {
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    gl_PointSize = aSize;
+    vColour = aColour;
+    vTexCoord = vec2(0.0);
+}
+)";
+
+// One fragment shader for both programs; point sprites take their texture coordinates from
+// the rasterised point instead of the vertices.
+constexpr const char* kFragmentBody = R"(
 in vec4 vColour;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
@@ -34,46 +51,22 @@ void main() {
         colour.rgb = vec3(0.0);
     }
     if (uTextured != 0) {
-        colour *= texture(uTexture, vTexCoord);
-    }
-    fragColour = colour;
-}
-)";
-
-constexpr const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in float aSize;
-layout(location = 2) in vec4 aColour;
-uniform mat4 uMatrix;
-out vec4 vColour;
-void main() {
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-    gl_PointSize = aSize;
-    vColour = aColour;
-}
-)";
-
-constexpr const char* kPointFragment = R"(#version 330 core
-in vec4 vColour;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uLit;
-out vec4 fragColour;
-void main() {
-    vec4 colour = vColour;
-    if (uLit != 0) {
-        colour.rgb = vec3(0.0);
-    }
-    if (uTextured != 0) {
+#ifdef POINT_SPRITE
         colour *= texture(uTexture, gl_PointCoord);
+#else
+        colour *= texture(uTexture, vTexCoord);
+#endif
     }
     fragColour = colour;
 }
 )";
+constexpr const char* kMeshFragmentHeader = "#version 330 core\n";
+constexpr const char* kPointFragmentHeader = "#version 330 core\n#define POINT_SPRITE\n";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* header, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {header, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -87,9 +80,9 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-bool build(const char* vertexSource, const char* fragmentSource, KS_GL_PROGRAM& out) {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+bool build(const char* vertexSource, const char* fragmentHeader, KS_GL_PROGRAM& out) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, "", vertexSource);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentHeader, kFragmentBody);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -122,9 +115,9 @@ bool build(const char* vertexSource, const char* fragmentSource, KS_GL_PROGRAM& 
 
 }  // namespace
 
-bool buildMeshProgram(KS_GL_PROGRAM& out) { return build(kMeshVertex, kMeshFragment, out); }
+bool buildMeshProgram(KS_GL_PROGRAM& out) { return build(kMeshVertex, kMeshFragmentHeader, out); }
 
-bool buildPointSpriteProgram(KS_GL_PROGRAM& out) { return build(kPointVertex, kPointFragment, out); }
+bool buildPointSpriteProgram(KS_GL_PROGRAM& out) { return build(kPointVertex, kPointFragmentHeader, out); }
 
 void destroyProgram(KS_GL_PROGRAM& program) {
     if (program.program != 0) {

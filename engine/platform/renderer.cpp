@@ -307,18 +307,23 @@ void KCRenderer::setProjection() {
     matrixDirty_ = true;
 }
 
-// The whole chain from logical pixels to OpenGL clip space: the camera's view, the fixed view
-// that turns y down and looks into the screen, the projection with the letterbox, and the
-// clip-space depth conversion. Row-vector matrices stored row by row read as column-major
-// matrices are their transposes, which is exactly what `uMatrix * position` needs.
-void KCRenderer::applyMatrix(std::uint32_t program) {
+// Selects a program and brings its uniforms up to date: the matrix, and whether the texture
+// and the lighting apply.
+//
+// The matrix is the whole chain from logical pixels to OpenGL clip space: the camera's view,
+// the fixed view that turns y down and looks into the screen, the projection with the
+// letterbox, and the clip-space depth conversion. Row-vector matrices stored row by row read
+// as column-major matrices are their transposes, which is what `uMatrix * position` needs.
+void KCRenderer::useProgram(const KS_GL_PROGRAM& program) {
     Device& d = *device_;
+    glUseProgram(program.program);
+    glUniform1i(program.textured, d.textured ? 1 : 0);
+    glUniform1i(program.lit, d.lit ? 1 : 0);
     if (matrixDirty_) {
         ++d.matrixGeneration;
         matrixDirty_ = false;
     }
-    const bool isMesh = program == d.mesh.program;
-    std::uint64_t& uploaded = isMesh ? d.meshMatrixGeneration : d.pointMatrixGeneration;
+    std::uint64_t& uploaded = &program == &d.mesh ? d.meshMatrixGeneration : d.pointMatrixGeneration;
     if (uploaded == d.matrixGeneration) {
         return;
     }
@@ -326,7 +331,7 @@ void KCRenderer::applyMatrix(std::uint32_t program) {
         KS_MATRIX::rotationYawPitchRoll(std::numbers::pi_v<float>, 0.0f, std::numbers::pi_v<float>);
     static const KS_MATRIX kClip = toGlClipSpace();
     const KS_MATRIX full = activeCamera->view * kFixedView * projection * kClip;
-    glUniformMatrix4fv(isMesh ? d.mesh.matrix : d.points.matrix, 1, GL_FALSE, &full.m[0][0]);
+    glUniformMatrix4fv(program.matrix, 1, GL_FALSE, &full.m[0][0]);
     uploaded = d.matrixGeneration;
 }
 
@@ -480,10 +485,7 @@ void KCRenderer::flush() {
     }
     if (device_ && elements > 0) {
         Device& d = *device_;
-        glUseProgram(d.mesh.program);
-        applyMatrix(d.mesh.program);
-        glUniform1i(d.mesh.textured, d.textured ? 1 : 0);
-        glUniform1i(d.mesh.lit, d.lit ? 1 : 0);
+        useProgram(d.mesh);
         glBindVertexArray(d.meshArray);
         // The batch is staged on the CPU and handed over whole: re-specifying the store with
         // just this batch's bytes lets the driver use fresh memory instead of waiting for the
@@ -514,10 +516,7 @@ void KCRenderer::drawPointSprites(const KS_POINT_VERTEX* points, int count, KCTe
         return;
     }
     Device& d = *device_;
-    glUseProgram(d.points.program);
-    applyMatrix(d.points.program);
-    glUniform1i(d.points.textured, d.textured ? 1 : 0);
-    glUniform1i(d.points.lit, d.lit ? 1 : 0);
+    useProgram(d.points);
     glBindVertexArray(d.pointArray);
     glBindBuffer(GL_ARRAY_BUFFER, d.pointBuffer);
     const bool transform = !world.isIdentity();

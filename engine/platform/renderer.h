@@ -27,6 +27,7 @@
 #include "engine/platform/texture.h"
 
 class KCSystemWindow;
+struct KS_GL_PROGRAM;
 
 // 36 bytes: position, normal, ARGB colour, texture coordinates.
 struct KCVertex {
@@ -183,7 +184,7 @@ private:
     void upload(KCTexture& texture);
     void bindTexture(KCTexture* texture, std::uint32_t state);
     void applyState(std::uint32_t state, bool force);
-    void applyMatrix(std::uint32_t program);
+    void useProgram(const KS_GL_PROGRAM& program);
     void updateLetterbox();
     bool createBackBuffer();
 };

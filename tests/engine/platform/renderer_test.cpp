@@ -239,6 +239,14 @@ TEST_F(RendererOffscreen, PointSpritesAreSizedSquaresAroundTheirPosition) {
     EXPECT_NEAR(left, 96, 1);
     EXPECT_NEAR(top, 56, 1);
     EXPECT_EQ(renderer().batches, 1u);
+
+    // Textured, opaque points sample their texture across the point.
+    const auto png = solidPng(2, 2, 0, 0, 255, 255);
+    KCTexture* blue = renderer().textureFromMemory(png.data(), png.size());
+    ASSERT_EQ(renderer().beginFrame(), 1);
+    renderer().drawPointSprites(&point, 1, blue, kOpaque | kTextured | kPointSprites);
+    ASSERT_EQ(renderer().endFrame(), 0);
+    EXPECT_EQ(screen.capture().argb(100, 60), 0xFF0000FFu);
 }
 
 TEST_F(RendererOffscreen, TexturesFromAnotherThreadAreUploadedBeforeDrawing) {
