@@ -190,6 +190,7 @@ TEST_F(InputThroughPump, PointerKeepsPreviousPositionAndMapsThroughTheLetterbox)
     KCSystemWindow& window = screen.window();
     window.overrideDesktopSize(1920, 1080);
     window.setDisplayMode(1024, 768, true, true);
+    screen.pump();  // a real window system reports the pointer anew after the mode change
     EXPECT_FLOAT_EQ(window.scale, 1.40625f);
     EXPECT_FLOAT_EQ(window.offsetX, 240.0f);
     EXPECT_FLOAT_EQ(window.offsetY, 0.0f);
@@ -204,6 +205,7 @@ TEST_F(InputThroughPump, PointerKeepsPreviousPositionAndMapsThroughTheLetterbox)
     }
     // Without keepDesktopResolution positions pass through unchanged.
     window.setDisplayMode(1024, 768, true, false);
+    screen.pump();
     kit::pushMouseMotion(300, 200);
     screen.pump();
     EXPECT_EQ(screen.input().pointerX, 300);
