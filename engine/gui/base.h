@@ -29,6 +29,20 @@ constexpr std::int32_t kNoTag = 'n' | ('o' << 8) | ('i' << 16) | ('d' << 24);
 // The priority every self-contained engine bot takes: above anything a game sets.
 constexpr float kEngineBotPriority = 3.4e38f;
 
+// Message 38: copies the record `data` points at into `hook`; without data nothing changes.
+inline void adoptFinishHook(KS_CALLBACK& hook, const void* data) {
+    if (data != nullptr) {
+        hook = *static_cast<const KS_CALLBACK*>(data);
+    }
+}
+
+// Calls a finish hook with its user-data word; a hook without function is not called.
+inline void runFinishHook(const KS_CALLBACK& hook) {
+    if (hook.registered()) {
+        hook.call();
+    }
+}
+
 class KC_BASE {
 public:
     std::string name = "nonamed";

@@ -20,11 +20,7 @@ std::int32_t KCBot::startStep(std::uintptr_t self) {
     return 0;
 }
 
-void KCBot::callFinishHook() const {
-    if (finishHook.registered()) {
-        finishHook.call();
-    }
-}
+void KCBot::callFinishHook() const { runFinishHook(finishHook); }
 
 void KCBot::abandonInner() {
     inner.clear();
@@ -41,9 +37,7 @@ std::int32_t KCBot::handleMessage(std::int32_t message, float, float, std::int32
         inner.tick();
         return update(frameDelta());
     case KMessage::kSetFinishHook:
-        if (data != nullptr) {
-            finishHook = *static_cast<const KS_CALLBACK*>(data);
-        }
+        adoptFinishHook(finishHook, data);
         return 0;
     case KMessage::kFinishNow:
         stop();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/gui/bot.h"
+#include "engine/platform/color.h"
 
 namespace KEZ {
 
@@ -19,7 +20,12 @@ public:
     void stop() override;
 };
 
+// The values a LerpTick can run: floats and float colours (channel by channel).
 inline float lerpValue(float from, float to, float t) { return from + (to - from) * t; }
+inline KS_COLORf lerpValue(const KS_COLORf& from, const KS_COLORf& to, float t) {
+    return {lerpValue(from.r, to.r, t), lerpValue(from.g, to.g, t), lerpValue(from.b, to.b, t),
+            lerpValue(from.a, to.a, t)};
+}
 
 template <class T>
 class KCBot_LerpTick : public KCBot {

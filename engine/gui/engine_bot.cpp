@@ -15,11 +15,7 @@ void KCEngineBot::startIfNoDelay() {
     }
 }
 
-void KCEngineBot::callFinishHook() const {
-    if (finishHook.registered()) {
-        finishHook.call();
-    }
-}
+void KCEngineBot::callFinishHook() const { runFinishHook(finishHook); }
 
 std::int32_t KCEngineBot::handleMessage(std::int32_t message, float, float, std::int32_t,
                                         void* data) {
@@ -35,9 +31,7 @@ std::int32_t KCEngineBot::handleMessage(std::int32_t message, float, float, std:
         }
         return update(frameDelta());
     case KMessage::kSetFinishHook:
-        if (data != nullptr) {
-            finishHook = *static_cast<const KS_CALLBACK*>(data);
-        }
+        adoptFinishHook(finishHook, data);
         return 0;
     case KMessage::kFinishNow:
         // The end state needs no start state, and a bot cut short during its delay must not

@@ -16,9 +16,7 @@ std::int32_t KCTimer::handleMessage(std::int32_t message, float, float, std::int
     }
     running = 0;
     elapsed = 0.0f;
-    if (callback.registered()) {
-        callback.call();
-    }
+    runFinishHook(callback);
     return KCResult::kFinished;
 }
 

@@ -11,24 +11,14 @@
 #include "engine/gui/bot_move_loop.h"
 #include "engine/gui/bot_transform.h"
 #include "engine/media/mesh.h"
+#include "kit/call_counter.h"
 #include "kit/frame_clock.h"
 
 namespace {
 
 using namespace KEZ;
 
-struct HookCounter {
-    int calls = 0;
-    KS_CALLBACK record() {
-        KS_CALLBACK hook;
-        hook.userData = reinterpret_cast<std::uintptr_t>(this);
-        hook.function = [](std::uintptr_t self) -> std::int32_t {
-            ++reinterpret_cast<HookCounter*>(self)->calls;
-            return 0;
-        };
-        return hook;
-    }
-};
+using HookCounter = kit::CallCounter;
 
 TEST(MoveBot, WaitsItsDelayThenReachesTheTargetAndCallsTheHookOnce) {
     kit::FrameClock clock;  // 60 updates per second

@@ -7,25 +7,14 @@
 #include "engine/gui/bot_sleep.h"
 #include "engine/gui/bot_tick.h"
 #include "engine/gui/timer.h"
+#include "kit/call_counter.h"
 #include "kit/frame_clock.h"
 
 namespace {
 
 using namespace KEZ;
 
-// Counts calls of a callback record pointing at it.
-struct HookCounter {
-    int calls = 0;
-    KS_CALLBACK record() {
-        KS_CALLBACK hook;
-        hook.userData = reinterpret_cast<std::uintptr_t>(this);
-        hook.function = [](std::uintptr_t self) -> std::int32_t {
-            ++reinterpret_cast<HookCounter*>(self)->calls;
-            return 0;
-        };
-        return hook;
-    }
-};
+using HookCounter = kit::CallCounter;
 
 TEST(Timer, FiresOnceWhenTheDurationIsReachedAndIsDeleted) {
     kit::FrameClock clock(0.1f);
@@ -191,6 +180,29 @@ TEST(LerpTick, StopLandsOnTheTargetAndNeverSlidesBack) {
     EXPECT_GT(sink.values[sink.values.size() - 3], 0.5f);  // was mid-way when stopped
     EXPECT_EQ(sink.values[sink.values.size() - 2], 0.0f);  // the stop itself
     EXPECT_TRUE(list.empty());
+}
+
+TEST(LerpTick, RunsColoursChannelByChannel) {
+    kit::FrameClock clock(0.25f);
+    struct ColourSink {
+        KS_COLORf last;
+        static void set(std::uintptr_t self, const KS_COLORf& value) {
+            reinterpret_cast<ColourSink*>(self)->last = value;
+        }
+    } sink;
+    KCBotList list;
+    list.emplace<KCBot_LerpTick<KS_COLORf>>(1.0f, KS_COLORf{0.0f, 1.0f, 0.2f, 0.0f},
+                                            KS_COLORf{1.0f, 0.0f, 0.2f, 1.0f}, 0.0f,
+                                            reinterpret_cast<std::uintptr_t>(&sink),
+                                            &ColourSink::set);
+    clock.run(3, [&] { list.tick(); });  // start, 0.25, 0.5
+    EXPECT_FLOAT_EQ(sink.last.r, 0.5f);
+    EXPECT_FLOAT_EQ(sink.last.g, 0.5f);
+    EXPECT_FLOAT_EQ(sink.last.b, 0.2f);
+    EXPECT_FLOAT_EQ(sink.last.a, 0.5f);
+    clock.runUntil([&] { return list.empty(); }, [&] { list.tick(); });
+    EXPECT_EQ(sink.last.r, 1.0f);
+    EXPECT_EQ(sink.last.a, 1.0f);
 }
 
 }  // namespace
