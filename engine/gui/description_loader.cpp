@@ -6,10 +6,20 @@
 
 #include "engine/core/utf16.h"
 #include "engine/gui/description_values.h"
+#include "engine/gui/button5.h"
+#include "engine/gui/checkbox5.h"
+#include "engine/gui/checkbox_ios.h"
+#include "engine/gui/gui_image.h"
 #include "engine/gui/linebox.h"
+#include "engine/gui/listbox.h"
+#include "engine/gui/page_number.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/panel9.h"
 #include "engine/gui/progress_bar.h"
 #include "engine/gui/simple_slider.h"
 #include "engine/gui/slider13.h"
+#include "engine/gui/wlabel.h"
+#include "engine/media/hot_spot.h"
 
 namespace KEZ {
 
@@ -39,6 +49,14 @@ bool readHookName(const pugi::xml_node& e, const char* eventName, std::string& n
     return found;
 }
 
+// Writes position, then the nine other values in the record's field order.
+void applyTransform(KCTransform& t, const float v[12]) {
+    t.posX = v[0], t.posY = v[1], t.posZ = v[2];
+    t.hotX = v[3], t.hotY = v[4], t.hotZ = v[5];
+    t.rotX = v[6], t.rotY = v[7], t.rotZ = v[8];
+    t.scaleX = v[9], t.scaleY = v[10], t.scaleZ = v[11];
+}
+
 // A hook record named by the description, with the object as its user word and no function.
 std::unique_ptr<KS_GUI_HOOK> namedHook(KC_GUI_OBJECT& object, const std::string& name) {
     auto hook = std::make_unique<KS_GUI_HOOK>();
@@ -55,6 +73,117 @@ using Builder = std::unique_ptr<KC_GUI_OBJECT> (*)(const pugi::xml_node&);
 
 
 
+
+std::unique_ptr<KC_GUI_OBJECT> buildLabel(const pugi::xml_node& e) {
+    if (!has(e, "ID") || !has(e, "FONT") || !has(e, "FONT_TEXTURE")) return nullptr;
+    auto label = std::make_unique<KC_GUI_WLABEL>(number(e), text(e, "FONT"), text(e, "FONT_TEXTURE"));
+    if (has(e, "TEXT")) label->setText(text(e, "TEXT"));
+    if (has(e, "LINE_HEIGHT")) label->lineHeightOverride = readUInt(text(e, "LINE_HEIGHT"));
+    label->font.setAlign(has(e, "HOT_SPOT") ? readInt(text(e, "HOT_SPOT")) : 4);
+    label->font.setColour(has(e, "FONT_COLOR") ? readHexColor(text(e, "FONT_COLOR")) : 0xFFFFFFFFu);
+    applyCommon(*label, e);
+    return label;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildImage(const pugi::xml_node& e) {
+    if (!has(e, "ID")) return nullptr;
+    auto image = std::make_unique<KC_GUI_IMAGE>(number(e));
+    image->sprite.load(e);
+    if (has(e, "HOT_SPOT")) image->sprite.setHotSpot(hotSpotFromName(text(e, "HOT_SPOT")));
+    applyCommon(*image, e);
+    return image;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildButton(const pugi::xml_node& e) {
+    if (!has(e, "ID") || !has(e, "TEXTURE")) return nullptr;
+    auto button = std::make_unique<KC_GUI_BUTTON5>(number(e), text(e, "TEXTURE"));
+    applyCommon(*button, e);
+    if (has(e, "ENABLE") && !readBool(text(e, "ENABLE"))) button->setState(4);
+    return button;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildPanel(const pugi::xml_node& e) {
+    if (!has(e, "ID") || !has(e, "TEXTURE")) return nullptr;
+    auto panel = std::make_unique<KC_GUI_PANEL>(number(e), text(e, "TEXTURE"));
+    if (has(e, "MOVABLE")) panel->movable = readBool(text(e, "MOVABLE")) ? 1 : 0;
+    applyCommon(*panel, e);
+    std::string hook;
+    if (readHookName(e, "GRAB", hook)) panel->dragHook = namedHook(*panel, hook);
+    return panel;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildPanel9(const pugi::xml_node& e) {
+    if (!has(e, "ID")) return nullptr;
+    auto panel = std::make_unique<KC_GUI_PANEL9>(number(e));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const std::string key = "TX_" + std::to_string(row + 1) + "_" + std::to_string(col + 1);
+            panel->textureNames[row][col] = text(e, key.c_str());
+        }
+    }
+    if (has(e, "MOVABLE")) panel->movable = readBool(text(e, "MOVABLE")) ? 1 : 0;
+    applyCommon(*panel, e);
+    std::string hook;
+    if (readHookName(e, "GRAB", hook)) panel->dragHook = namedHook(*panel, hook);
+    return panel;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildCheckbox(const pugi::xml_node& e) {
+    if (!has(e, "ID") || !has(e, "TEXTURE")) return nullptr;
+    auto box = std::make_unique<KC_GUI_CHECKBOX5>(number(e), text(e, "TEXTURE"));
+    applyCommon(*box, e);
+    return box;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildCheckboxIos(const pugi::xml_node& e) {
+    if (!has(e, "ID") || !has(e, "TX_PANEL") || !has(e, "TX_BTN")) return nullptr;
+    auto box = std::make_unique<KC_GUI_CHECKBOX_IOS>(number(e), text(e, "TX_PANEL"), text(e, "TX_BTN"));
+    applyCommon(*box, e);
+    return box;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildListbox(const pugi::xml_node& e) {
+    for (const char* key : {"ID", "LIST_TEXTURE", "PANEL_TEXTURE", "SLIDER12_TEXTURE", "FONT", "FONT_TEXTURE"}) {
+        if (!has(e, key)) return nullptr;
+    }
+    auto list = std::make_unique<KC_GUI_LISTBOX>(number(e), text(e, "LIST_TEXTURE"), text(e, "PANEL_TEXTURE"),
+                                                 text(e, "SLIDER12_TEXTURE"), text(e, "FONT"),
+                                                 text(e, "FONT_TEXTURE"));
+    if (has(e, "SLIDER_BTN_DIST")) list->sliderDistance = readFloat(text(e, "SLIDER_BTN_DIST"));
+    applyCommon(*list, e);
+    for (pugi::xml_node item = e.child("ITEMS").first_child(); item; item = item.next_sibling()) {
+        if (item.type() == pugi::node_element) list->addItem(item.text().get());
+    }
+    if (has(e, "VISIBLE_COUNT")) list->visibleCount = static_cast<std::int32_t>(readUInt(text(e, "VISIBLE_COUNT")));
+    if (has(e, "LEFT_MARGIN")) list->leftMargin = readInt(text(e, "LEFT_MARGIN"));
+    if (has(e, "UPPER_MARGIN")) list->upperMargin = readInt(text(e, "UPPER_MARGIN"));
+    if (has(e, "FONT_COLOR")) readDecimalColor(text(e, "FONT_COLOR"), list->fontColor);
+    if (has(e, "FONT_SELECTED_COLOR")) readDecimalColor(text(e, "FONT_SELECTED_COLOR"), list->selectedColor);
+    if (has(e, "ROW_TEXTURE") && has(e, "DRAW_COUNT")) {
+        list->setRowTexture(text(e, "ROW_TEXTURE"), readInt(text(e, "DRAW_COUNT")));
+    }
+    if (has(e, "MAX_ROW")) list->maxItems = readUInt(text(e, "MAX_ROW"));
+    return list;
+}
+
+std::unique_ptr<KC_GUI_OBJECT> buildPageNumber(const pugi::xml_node& e) {
+    if (!has(e, "ID")) return nullptr;
+    auto pages = std::make_unique<KCGUI_PageNumber>(number(e));
+    pages->markTexture = text(e, "FILE");
+    if (has(e, "DRAW_PAGINATION")) pages->drawPagination = readBool(text(e, "DRAW_PAGINATION")) ? 1 : 0;
+    int index = 0;
+    for (pugi::xml_node b = e.child("BUTTONS").first_child(); b && index < 2; b = b.next_sibling()) {
+        if (b.type() != pugi::node_element) continue;
+        auto button = std::make_unique<KC_GUI_BUTTON5>(readInt(b.attribute("ID").value()),
+                                                       b.attribute("TEXTURE").value());
+        float values[12];
+        if (readFloats(b.child("TRANSFORM").text().get(), 12, values)) applyTransform(*button->transform, values);
+        pages->setButton(index, std::move(button));
+        ++index;
+    }
+    applyCommon(*pages, e);
+    return pages;
+}
 
 std::unique_ptr<KC_GUI_OBJECT> buildLinebox(const pugi::xml_node& e) {
     if (!has(e, "ID") || !has(e, "TEXTURE") || !has(e, "FONT") || !has(e, "FONT_TEXTURE")) return nullptr;
@@ -121,21 +250,17 @@ std::unique_ptr<KC_GUI_OBJECT> buildSimpleSlider(const pugi::xml_node& e) {
 
 const std::map<std::string, Builder>& builders() {
     static const std::map<std::string, Builder> table = {
-        {"LINEBOX", &buildLinebox},
-        {"PROGRESS_BAR", &buildProgressBar},
-        {"SLIDER13", &buildSlider13},
-        {"SIMPLESLIDER", &buildSimpleSlider},
+        {"WLABEL", &buildLabel},         {"IMAGE", &buildImage},
+        {"BUTTON5", &buildButton},       {"PANEL", &buildPanel},
+        {"PANEL9", &buildPanel9},        {"CHECKBOX", &buildCheckbox},
+        {"CHECKBOX_IOS", &buildCheckboxIos}, {"LINEBOX", &buildLinebox},
+        {"LISTBOX", &buildListbox},      {"PROGRESS_BAR", &buildProgressBar},
+        {"SLIDER13", &buildSlider13},    {"SIMPLESLIDER", &buildSimpleSlider},
+        {"PAGE_NUMBER", &buildPageNumber},
     };
     return table;
 }
 
-// Writes position, then the nine other values in the record's field order.
-void applyTransform(KCTransform& t, const float v[12]) {
-    t.posX = v[0], t.posY = v[1], t.posZ = v[2];
-    t.hotX = v[3], t.hotY = v[4], t.hotZ = v[5];
-    t.rotX = v[6], t.rotY = v[7], t.rotZ = v[8];
-    t.scaleX = v[9], t.scaleY = v[10], t.scaleZ = v[11];
-}
 
 }  // namespace
 

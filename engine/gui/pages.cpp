@@ -7,6 +7,7 @@
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
 #include "engine/gui/description_values.h"
+#include "engine/gui/page_number.h"
 
 namespace KEZ {
 
@@ -197,12 +198,39 @@ void KCPages::onDragStarted() {
 void KCPages::onSlideFinished(std::int32_t page) {
     currentPage = page;
     if (delegate != nullptr) delegate->onPageChanged(page);
+    if (indicator != nullptr && page >= 0) indicator->setCurrentPage(page);
+}
+
+void KCPages::refreshIndicator() {
+    if (indicator == nullptr) return;
+    indicator->setPageCount(pageCount);
+    const bool show = pageCount > 1;
+    indicator->visible = show ? 1 : 0;
+    indicator->setVisible(show);
+}
+
+void KCPages::setPageIndicator(KCGUI_PageNumber* object) {
+    indicator = object;
+    if (indicator == nullptr) return;
+    refreshIndicator();
+    indicator->pageChanged.userData = reinterpret_cast<std::uintptr_t>(this);
+    indicator->pageChanged.function = &KCPages::indicatorStep;
+}
+
+std::int32_t KCPages::indicatorStep(std::uintptr_t self) {
+    reinterpret_cast<KCPages*>(self)->indicatorChanged();
+    return 0;
+}
+
+void KCPages::indicatorChanged() {
+    if (indicator != nullptr && indicatorTurns == 1) slide.turnTo(indicator->current);
 }
 
 void KCPages::updatePageCount() {
     pageCount = grid.pageCount(items.size());
     slide.pageCount = pageCount;
     slide.rebuildAnchors();
+    refreshIndicator();
 }
 
 void KCPages::layoutItems() {

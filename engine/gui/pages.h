@@ -23,6 +23,8 @@ class KCRepository;
 
 namespace KEZ {
 
+class KCGUI_PageNumber;
+
 class KCPages : public KC_BASE, public KCSlideEffectDelegate {
 public:
     KSPageGrid grid;         // columns, rows, intervals, turn type and turn offset
@@ -36,6 +38,7 @@ public:
     std::deque<std::unique_ptr<KCPagesItem>> items;
     KCSlideEffect slide;
     KC_GUI_TREE gui;  // draws the visible items' trees as one, grouped by texture
+    KCGUI_PageNumber* indicator = nullptr;  // in the owner's tree, not owned
     KIPagesDelegate* delegate = nullptr;
     std::uint8_t currentPageOnly = 0;
     std::uint8_t indicatorTurns = 1;
@@ -74,6 +77,10 @@ public:
     void onDragStarted() override;
     void onSlideFinished(std::int32_t page) override;
 
+    // Links the owner's page-number widget: it shows the page count (hidden with one page)
+    // and, while `indicatorTurns`, its buttons turn the pages.
+    void setPageIndicator(KCGUI_PageNumber* object);
+    void indicatorChanged();
     void updatePageCount();
     void layoutItems();
     void rebuildDrawTree();
@@ -88,6 +95,8 @@ public:
     KCPagesItem* at(std::size_t index) const { return index < items.size() ? items[index].get() : nullptr; }
 
 private:
+    static std::int32_t indicatorStep(std::uintptr_t self);
+    void refreshIndicator();
     std::pair<std::size_t, std::size_t> currentRange() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/gui/description_loader.h"
 #include "engine/gui/description_values.h"
+#include "engine/gui/localize_tree.h"
 #include "engine/platform/input.h"
 
 namespace KEZ {
@@ -17,7 +18,7 @@ KCPagesItem::KCPagesItem(const pugi::xml_node& element, std::int32_t index,
         gui = std::make_unique<KC_GUI_TREE>();
         gui->setOwnerTransform(&transform);
         buildGuiTree(*gui, guiNode);
-        (void)strings;  // label translation arrives with the label widget
+        if (strings != nullptr) localizeTree(*gui->root, *strings);
     }
     if (const pugi::xml_node property = element.child("property")) properties.loadFromXml(property);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/application.h"
+#include "engine/gui/bot_animation.h"
 #include "engine/gui/bot_color.h"
 #include "engine/gui/bot_gui_fade.h"
 #include "engine/gui/bot_move.h"
@@ -11,6 +12,7 @@
 #include "engine/gui/bot_tick.h"
 #include "engine/gui/description_loader.h"
 #include "engine/gui/description_values.h"
+#include "engine/gui/gui_image.h"
 
 namespace KEZ {
 
@@ -244,6 +246,9 @@ void KCWindow::rebuildDescriptionBots() {
                 descriptionBots.emplace<KCBot_MoveLoop>(object->transform.get(), delay, time, begin, end,
                                                         d.find("delay_step").asFloat);
             }
+        } else if (type == "animation") {
+            auto* image = gui->root->findChildAs<KC_GUI_IMAGE>(d.find("gui").asInt);
+            if (image != nullptr) descriptionBots.emplace<KCBot_Animation>(&image->sprite, delay);
         } else if (type == "show" || type == "hide") {
             for (const std::string& number : splitAt(d.find("gui").asString, '|')) {
                 KC_GUI_OBJECT* object = gui->root->findChild(readInt(number));

@@ -4,13 +4,17 @@
 
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
+#include "engine/gui/localize_tree.h"
+#include "engine/gui/window_confirm.h"
 
 namespace KEZ {
 
 const std::map<std::string, KCWindowManager::Constructor>& KCWindowManager::engineKinds() {
     // A fixed table rather than self-registration: a kind whose object file nothing else
     // references would be dropped from the static library, and its registration with it.
-    static const std::map<std::string, Constructor> kinds = {};
+    static const std::map<std::string, Constructor> kinds = {
+        {"G_WINDOW_CONFIRM", []() -> std::unique_ptr<KCWindow> { return std::make_unique<KCWindow_Confirm>(); }},
+    };
     return kinds;
 }
 
@@ -63,8 +67,8 @@ KCWindow* KCWindowManager::createFromElement(const pugi::xml_node& element) {
     return registry.back().get();
 }
 
-void KCWindowManager::translateLabels(KCWindow&) const {
-    // Label translation arrives with the label widget.
+void KCWindowManager::translateLabels(KCWindow& window) const {
+    if (strings != nullptr) localizeTree(*window.gui->root, *strings);
 }
 
 KCWindow* KCWindowManager::find(const std::string& name) const {
@@ -97,6 +101,16 @@ KCWindow* KCWindowManager::show(const std::string& name, bool immediate) {
         insertShown(window);
     }
     return window;
+}
+
+KCWindow_Confirm* KCWindowManager::showConfirm(const std::string& name, std::uintptr_t user,
+                                               void (*function)(std::uintptr_t, std::int32_t)) {
+    auto* confirm = dynamic_cast<KCWindow_Confirm*>(show(name));
+    if (confirm != nullptr) {
+        confirm->resultHook2.user = user;
+        confirm->resultHook2.function = function;
+    }
+    return confirm;
 }
 
 void KCWindowManager::enqueue(const std::string& name) {

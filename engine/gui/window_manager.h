@@ -24,6 +24,8 @@
 
 namespace KEZ {
 
+class KCWindow_Confirm;
+
 // Creates a game window of the description's "_type" and loads it; null when the type is not
 // the game's. The manager does the rest (manager link, sound hook, labels, registry).
 using KSWindowFactory = std::unique_ptr<KCWindow> (*)(std::uintptr_t user, const pugi::xml_node& element);
@@ -62,6 +64,9 @@ public:
     KCWindow* find(const std::string& name) const;
     KCWindow* findShown(const std::string& name) const;
     KCWindow* show(const std::string& name, bool immediate = false);
+    // show, then the confirmation's second result hook (1 yes, -1 no, 0 cancel).
+    KCWindow_Confirm* showConfirm(const std::string& name, std::uintptr_t user,
+                                  void (*function)(std::uintptr_t, std::int32_t));
     void enqueue(const std::string& name);
     void hide(const std::string& name, bool immediate = false);
     void releaseGraphics(const std::string& name);

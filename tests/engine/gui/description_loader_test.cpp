@@ -4,10 +4,17 @@
 
 #include <limits>
 
+#include "engine/gui/button5.h"
+#include "engine/gui/checkbox5.h"
 #include "engine/gui/linebox.h"
+#include "engine/gui/listbox.h"
+#include "engine/gui/page_number.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/panel9.h"
 #include "engine/gui/progress_bar.h"
 #include "engine/gui/simple_slider.h"
 #include "engine/gui/slider13.h"
+#include "engine/gui/wlabel.h"
 
 namespace {
 
@@ -115,6 +122,91 @@ TEST_F(LoaderTest, SliderKeysAndTheLastMatchingScript) {
     EXPECT_FLOAT_EQ(slider->step, 10.0f);
     EXPECT_FLOAT_EQ(slider->radius, 12.0f);
     EXPECT_EQ(tree.root->findChild(3), nullptr);  // END is required
+}
+
+TEST_F(LoaderTest, LowerCaseButtonAndRequiredKeys) {
+    build(R"(<GUI>
+        <button5 ID="3" TEXTURE="b.png"/>
+        <BUTTON5 TEXTURE="b.png"><CONTEXT><PANEL ID="8" TEXTURE="p.png"/></CONTEXT></BUTTON5>
+        <BUTTON5 ID="6" TEXTURE="b.png" ENABLE="false"/>
+        <WLABEL ID="9" FONT="f.xml"/>
+    </GUI>)");
+    ASSERT_NE(find<KC_GUI_BUTTON5>(3), nullptr);
+    EXPECT_EQ(find<KC_GUI_BUTTON5>(3)->type, 1);
+    EXPECT_EQ(tree.root->findChild(8), nullptr);  // inside a button without "ID"
+    EXPECT_EQ(tree.root->findChild(9), nullptr);  // a label without "FONT_TEXTURE"
+    ASSERT_NE(find<KC_GUI_BUTTON5>(6), nullptr);
+    EXPECT_EQ(find<KC_GUI_BUTTON5>(6)->state, KC_GUI_BUTTON5::kDisabled);
+}
+
+TEST_F(LoaderTest, LabelPanelAndCheckBoxKeys) {
+    build(R"(<GUI>
+        <WLABEL ID="1" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="menu_title" LINE_HEIGHT="30" HOT_SPOT="3"
+                FONT_COLOR="FF102030"/>
+        <PANEL ID="2" TEXTURE="p.png" MOVABLE="no"><SIZE>100  40</SIZE><SCRIPTS>
+            <s EVENT="GRAB">first</s><s EVENT="grab">wrong case</s><s EVENT="GRAB"></s><s EVENT="GRAB">second</s>
+        </SCRIPTS></PANEL>
+        <PANEL9 ID="3" TX_1_1="a.png" TX_3_3="z.png" MOVABLE="yes"/>
+        <checkbox ID="4" TEXTURE="c.png"/>
+    </GUI>)");
+    KC_GUI_WLABEL* label = find<KC_GUI_WLABEL>(1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, u"menu_title");  // a key until the window manager translates it
+    EXPECT_EQ(label->lineHeightOverride, 30u);
+    EXPECT_EQ(label->font.align, 3);
+    EXPECT_EQ(label->font.colour, 0xFF102030u);
+    KC_GUI_PANEL* panel = find<KC_GUI_PANEL>(2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->movable, 0);
+    EXPECT_FLOAT_EQ(panel->width, 100.0f);
+    EXPECT_FLOAT_EQ(panel->height, 0.0f);  // two spaces: an empty height
+    ASSERT_NE(panel->dragHook, nullptr);
+    EXPECT_EQ(panel->dragHook->name, "second");
+    EXPECT_EQ(panel->dragHook->userData, reinterpret_cast<std::uintptr_t>(panel));
+    KC_GUI_PANEL9* frame = find<KC_GUI_PANEL9>(3);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->textureNames[0][0], "a.png");
+    EXPECT_EQ(frame->textureNames[2][2], "z.png");
+    EXPECT_TRUE(frame->textureNames[1][1].empty());
+    EXPECT_EQ(frame->movable, 1);
+    EXPECT_NE(find<KC_GUI_CHECKBOX5>(4), nullptr);
+}
+
+TEST_F(LoaderTest, ListBoxKeys) {
+    build(R"(<GUI>
+        <LISTBOX ID="1" LIST_TEXTURE="l" PANEL_TEXTURE="p" SLIDER12_TEXTURE="s" FONT="f" FONT_TEXTURE="g"
+                 ROW_TEXTURE="row" VISIBLE_COUNT="4" MAX_ROW="2" FONT_COLOR="255 0 0 255">
+            <ITEMS><i>one</i><i>two</i><i>three</i></ITEMS></LISTBOX>
+        <LISTBOX ID="2" LIST_TEXTURE="l" PANEL_TEXTURE="p" SLIDER12_TEXTURE="s" FONT="f" FONT_TEXTURE="g"
+                 ROW_TEXTURE="row" DRAW_COUNT="0"/>
+        <LISTBOX ID="3" LIST_TEXTURE="l" PANEL_TEXTURE="p" FONT="f" FONT_TEXTURE="g"/>
+    </GUI>)");
+    KC_GUI_LISTBOX* first = find<KC_GUI_LISTBOX>(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->rowTextureName.empty());  // ROW_TEXTURE without DRAW_COUNT
+    EXPECT_EQ(first->visibleCount, 4);
+    EXPECT_EQ(first->items.size(), 3u);  // MAX_ROW applies after the items were read
+    EXPECT_EQ(first->maxItems, 2u);
+    EXPECT_EQ(first->fontColor, 0xFF0000FFu);
+    EXPECT_EQ(find<KC_GUI_LISTBOX>(2)->rowTextureName, "row");
+    EXPECT_EQ(find<KC_GUI_LISTBOX>(2)->visibleCount, 99999);
+    EXPECT_EQ(tree.root->findChild(3), nullptr);  // SLIDER12_TEXTURE is required
+}
+
+TEST_F(LoaderTest, PageNumberButtons) {
+    build(R"(<GUI><PAGE_NUMBER ID="7" FILE="mark.png" DRAW_PAGINATION="false"><BUTTONS>
+        <b ID="1" TEXTURE="prev.png"><TRANSFORM>-100 0 0 0 0 0 0 0 0 1 1 1</TRANSFORM></b>
+        <b ID="2" TEXTURE="next.png"><TRANSFORM>100 0 0 0 0 0 0 0 0 1 1 1</TRANSFORM></b>
+    </BUTTONS></PAGE_NUMBER></GUI>)");
+    KCGUI_PageNumber* pages = find<KCGUI_PageNumber>(7);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->markTexture, "mark.png");
+    EXPECT_EQ(pages->drawPagination, 0);
+    ASSERT_NE(pages->previous, nullptr);
+    ASSERT_NE(pages->next, nullptr);
+    EXPECT_EQ(pages->next->textureName, "next.png");
+    EXPECT_FLOAT_EQ(pages->previous->transform->posX, -100.0f);
+    EXPECT_EQ(pages->next->transform->parent, pages->transform.get());
 }
 
 }  // namespace

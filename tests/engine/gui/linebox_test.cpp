@@ -4,9 +4,8 @@
 #include <string>
 
 #include "engine/gui/linebox.h"
-#include "kit/frame_clock.h"
 #include "kit/gui_assets.h"
-#include "kit/gui_stage.h"
+#include "kit/gui_input.h"
 
 namespace {
 
@@ -14,45 +13,12 @@ using namespace KEZ;
 
 constexpr std::uint32_t kBox = 0xFF303060u;
 
-class GuiInputTest : public ::testing::Test {
+class GuiInputTest : public kit::GuiWidgetTest {
 protected:
-    kit::GuiStage stage;
-    kit::FrameClock clock;
-
     void SetUp() override {
-        ASSERT_TRUE(stage.ready());
+        kit::GuiWidgetTest::SetUp();
         kit::addStrip(stage.textures, "box.png", {kBox}, 200, 30);
-        kit::addStrip(stage.textures, "panel.png", {kBox}, 200, 90);
-        kit::addStrip(stage.textures, "highlight.png", {0xFF808000u}, 200, 30);
         kit::addBlockFont(stage.textures, "block.xml", "block.png");
-    }
-
-    KCInput& input() { return stage.screen.input(); }
-
-    void pointAt(KC_GUI_OBJECT& object, int x, int y) {
-        input().pointerMoved(x, y);
-        object.dispatchPointerMove();
-    }
-    KS_GUI_EVENT* press(KC_GUI_OBJECT& object) {
-        input().ageKeys();
-        input().buttonDown(1);
-        KS_GUI_EVENT* e = object.dispatchButtonDown();
-        input().ageKeys();
-        input().buttonUp(1);
-        object.dispatchButtonUp();
-        return e;
-    }
-    std::int32_t key(KC_GUI_OBJECT& object, int virtualKey, char16_t typed) {
-        input().ageKeys();
-        input().keyDown(virtualKey, false, typed);
-        KS_GUI_EVENT* e = object.dispatchButtonDown();
-        input().ageKeys();
-        input().keyUp(virtualKey);
-        object.dispatchButtonUp();
-        return e != nullptr ? e->eventCode : 0;
-    }
-    void type(KC_GUI_OBJECT& object, const std::u16string& text) {
-        for (char16_t c : text) key(object, 65, c);
     }
 };
 
@@ -65,9 +31,7 @@ protected:
         box->setPosition(300.0f, 200.0f, 0.0f);
         box->loadGraphics();
         pointAt(*box, 300, 200);
-        KS_GUI_EVENT* e = press(*box);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->eventCode, 7);
+        EXPECT_EQ(press(*box), 7);
         ASSERT_EQ(box->focused, 1);
     }
 };

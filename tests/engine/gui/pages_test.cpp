@@ -1,4 +1,5 @@
 #include "engine/gui/pages.h"
+#include "engine/gui/page_number.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,35 @@ TEST_F(PagesTest, RemovedItemsGoBackToTheCaller) {
     EXPECT_EQ(removed.get(), second);
     EXPECT_EQ(pages.items.size(), 2u);
     EXPECT_EQ(pages.removeItem(second), nullptr);
+}
+
+TEST_F(PagesTest, IndicatorShowsThePagesAndTurnsThem) {
+    load(12, kDragList);
+    KCGUI_PageNumber indicator(9);
+    pages.setPageIndicator(&indicator);
+    EXPECT_EQ(indicator.pages, 2);
+    EXPECT_EQ(indicator.visible, 1);
+    indicator.current = 1;  // what its next button does, then it calls pageChanged
+    indicator.pageChanged.call();
+    settle();
+    EXPECT_EQ(pages.currentPage, 1);
+    EXPECT_EQ(delegate.pages, std::vector<std::int32_t>{1});
+    EXPECT_EQ(indicator.current, 1);
+
+    pages.indicatorTurns = 0;
+    indicator.current = 0;
+    indicator.pageChanged.call();
+    settle();
+    EXPECT_EQ(pages.currentPage, 1);
+    pages.indicator = nullptr;
+}
+
+TEST_F(PagesTest, OnePageHidesTheIndicator) {
+    load(4, kDragList);
+    KCGUI_PageNumber indicator(9);
+    pages.setPageIndicator(&indicator);
+    EXPECT_EQ(indicator.visible, 0);
+    pages.indicator = nullptr;
 }
 
 }  // namespace
