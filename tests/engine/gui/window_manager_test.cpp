@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/pages_item.h"
+#include "engine/gui/string_table.h"
 #include "engine/gui/window_simple.h"
+#include "engine/gui/wlabel.h"
 #include "engine/platform/input.h"
 #include "kit/frame_clock.h"
 
@@ -292,6 +295,39 @@ TEST_F(WindowsTest, DeclaredBotsRunAtEachOpen) {
     manager.show("anim");
     frames(1);
     EXPECT_LT(moved->transform->posX, 10.0f);  // started again from the beginning
+}
+
+// Looks keys up in a two-row table; other keys come back unchanged.
+class TwoRows final : public KIStringTable {
+public:
+    std::string lookup(const std::string& key) const override {
+        if (key == "menu_title") return "Men\xC3\xBC";
+        if (key == "menu_play") return "Play";
+        return key;
+    }
+};
+
+TEST_F(WindowsTest, LabelKeysAreTranslatedWhenTheWindowIsCreated) {
+    TwoRows strings;
+    manager.strings = &strings;
+    KCWindow* w = add(R"(<w _type="G_WINDOW_SIMPLE" _name="menu"><GUI>
+        <WLABEL ID="1" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="menu_title"/>
+        <PANEL ID="2" TEXTURE="p.png"><CONTEXT>
+            <WLABEL ID="3" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="menu_play"/>
+            <WLABEL ID="4" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="no_row"/>
+        </CONTEXT></PANEL></GUI></w>)");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gui->root->findChildAs<KC_GUI_WLABEL>(1)->text, u"Men\u00FC");
+    EXPECT_EQ(w->gui->root->findChildAs<KC_GUI_WLABEL>(3)->text, u"Play");
+    EXPECT_EQ(w->gui->root->findChildAs<KC_GUI_WLABEL>(4)->text, u"no_row");
+
+    pugi::xml_document item;
+    ASSERT_TRUE(item.load_string(R"(<item size="10 10"><GUI>
+        <WLABEL ID="1" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="menu_play"/></GUI></item>)"));
+    const KCPagesItem translated(item.first_child(), 0, &strings);
+    EXPECT_EQ(translated.gui->root->findChildAs<KC_GUI_WLABEL>(1)->text, u"Play");
+    const KCPagesItem keys(item.first_child(), 1);
+    EXPECT_EQ(keys.gui->root->findChildAs<KC_GUI_WLABEL>(1)->text, u"menu_play");
 }
 
 }  // namespace
