@@ -6,7 +6,9 @@ and small animations. What to make is listed in content/art/art.txt, one image p
   OUTPUT  RECIPE  SOURCE.svg [SOURCE.svg...]  [key=value...]
 
 Recipes
-  image     the SVG as it is (size=WxH renders it at another size)
+  image     the SVG as it is (size=WxH renders it at another size, scaling everything in it;
+            with corner=N it is instead rendered at its own size and its middle row and column
+            stretched to WxH, so corner radius, outline and shadow keep their pixel size)
   button    five frames side by side: normal, hover (lighter), pressed (darker, 2 px lower,
             shadow faded), checked (the pressed look), disabled (grey, half transparent).
             The hover and pressed colours replace the accent #2F8F83 in the SVG text; the
@@ -17,7 +19,7 @@ Recipes
   strip     the SOURCEs as frames side by side, in order
   nine      nine pieces OUTPUT_r<row>c<col>.png (rows and columns 1..3) for a nine-patch
             panel; corner=N is the size of the corner pieces
-  spin      frames=N copies of the SVG turned by 360/N degrees each, side by side
+  spin      frames=N copies of the SVG turned clockwise by 360/N degrees each, side by side
   pop       frames=N copies growing from half size to full size, side by side
 
   compose_art.py --list ART_TXT               the files it makes, one a line
@@ -154,8 +156,38 @@ def make_checkbox(r, job):
     return side_by_side([normal, hover, pressed, mark, disabled(normal)])
 
 
+def nine_cuts(job, image):
+    c = int(job.options.get("corner", "32"))
+    w, h = image.size
+    if 2 * c >= w or 2 * c >= h:
+        raise ValueError(f"{job.where}: corners of {c} leave no middle in {w}x{h}")
+    return [0, c, w - c, w], [0, c, h - c, h]
+
+
+def stretch_nine(job, image, size):
+    xs, ys = nine_cuts(job, image)
+    c = xs[1]
+    if size[0] < 2 * c or size[1] < 2 * c:
+        raise ValueError(f"{job.where}: {size[0]}x{size[1]} is smaller than two corners of {c}")
+    to_x = [0, c, size[0] - c, size[0]]
+    to_y = [0, c, size[1] - c, size[1]]
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    for row in range(3):
+        for col in range(3):
+            piece = image.crop((xs[col], ys[row], xs[col + 1], ys[row + 1]))
+            target = (to_x[col + 1] - to_x[col], to_y[row + 1] - to_y[row])
+            if piece.size != target:
+                # Edges and centre are flat along the stretched direction, so a nearest-pixel
+                # stretch keeps them exact.
+                piece = piece.resize(target, Image.NEAREST)
+            out.paste(piece, (to_x[col], to_y[row]))
+    return out
+
+
 def make_image(r, job):
     size = parse_size(job.options["size"]) if "size" in job.options else None
+    if size and "corner" in job.options:
+        return stretch_nine(job, r.render(job.sources[0]), size)
     return r.render(job.sources[0], size)
 
 
@@ -187,11 +219,7 @@ def make_pop(r, job):
 
 def make_nine(r, job):
     image = r.render(job.sources[0])
-    c = int(job.options.get("corner", "32"))
-    w, h = image.size
-    if 2 * c >= w or 2 * c >= h:
-        raise ValueError(f"{job.where}: corners of {c} leave no middle in {w}x{h}")
-    xs, ys = [0, c, w - c, w], [0, c, h - c, h]
+    xs, ys = nine_cuts(job, image)
     return {f"{job.output}_r{row + 1}c{col + 1}.png": image.crop((xs[col], ys[row], xs[col + 1], ys[row + 1]))
             for row in range(3) for col in range(3)}
 
