@@ -10,7 +10,8 @@ lays the results out on labelled contact sheets:
 
 Each piece is drawn twice, on black and on white, and its real colours and transparency are
 recovered from the pair, so the sheet shows it over a checkerboard. The script stops with an
-error when a piece draws nothing or a line of text runs off the preview screen.
+error when a piece draws nothing, when its drawing differs from its file by more than
+filtering explains, or when a line of text prints nothing or runs off the preview screen.
 
   contact_sheet.py --preview BIN --resources DIR --art-list ART_TXT --out DIR
                    [--only NAME[,NAME...]] [--label-font TTF]
@@ -35,7 +36,9 @@ SHOW_W, SHOW_H = 720, 400     # larger pieces are shown reduced on the sheet
 SHEET_W, SHEET_MAX_H = 1600, 2000
 GAP = 16
 # Mean per-pixel difference (0-255) allowed between an image file and the engine's drawing of
-# it; rounding in the black/white recovery stays well under 1, a resized piece under 3.
+# it. The drawing is softer than the file (a 1-px line comes out spread over three pixels), which
+# costs small crisp pieces up to about 11; a piece drawn blank, half-transparent, out of place
+# or in wrong colours costs far more.
 MAX_MEAN_DIFFERENCE = 24.0
 
 # Art direction colours.
@@ -128,18 +131,10 @@ class Previewer:
 
 def unblend(on_black, on_white):
     """Colour and alpha of a piece from its pictures over black (a*c) and white (a*c + 1-a)."""
-    out = Image.new("RGBA", on_black.size)
-    black, white = on_black.load(), on_white.load()
-    pixels = out.load()
-    for y in range(out.height):
-        for x in range(out.width):
-            b, w = black[x, y], white[x, y]
-            a = 255 - max(0, min(255, round(sum(w[i] - b[i] for i in range(3)) / 3)))
-            if a == 0:
-                pixels[x, y] = (0, 0, 0, 0)
-            else:
-                pixels[x, y] = tuple(min(255, round(b[i] * 255 / a)) for i in range(3)) + (a,)
-    return out
+    alpha = ImageChops.invert(ImageChops.subtract(on_white, on_black).convert("L"))
+    r, g, b = on_black.split()
+    # Over black the picture is the colour times alpha: exactly Pillow's premultiplied "RGBa".
+    return Image.merge("RGBa", (r, g, b, alpha)).convert("RGBA")
 
 
 def premultiplied(image):
