@@ -8,6 +8,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/repository.h"
 #include "engine/gui/font_list.h"
+#include "engine/gui/window_editbox.h"
 #include "engine/gui/window_manager.h"
 #include "engine/gui/window_simple.h"
 #include "engine/platform/input.h"
@@ -23,10 +24,15 @@ constexpr int kMaxFrames = 60 * 60;  // a show effect longer than a minute is no
 
 KEZ::KCWindowManager* gPreviewManager = nullptr;
 
-// Every kind the engine does not build itself is shown as a plain window: the layout is what
-// matters here, not the game's behaviour behind it.
+// The edit box is the engine's own; every other kind the engine does not build itself is
+// shown as a plain window: the layout is what matters here, not the game's behaviour behind it.
 std::unique_ptr<KEZ::KCWindow> plainWindow(std::uintptr_t, const pugi::xml_node& element) {
-    auto window = std::make_unique<KEZ::KCWindow_Simple>();
+    std::unique_ptr<KEZ::KCWindow> window;
+    if (std::string(element.attribute("_type").value()) == "G_WINDOW_EDITBOX") {
+        window = std::make_unique<KEZ::KCWindow_Editbox>();
+    } else {
+        window = std::make_unique<KEZ::KCWindow_Simple>();
+    }
     window->loadDescription(element);
     window->computePositions();
     return window;

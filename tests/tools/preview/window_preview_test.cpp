@@ -15,6 +15,9 @@ const std::string kTool = std::string(TESSALUNE_TOOLS_DIR) + "/morvane-preview";
 constexpr std::uint32_t kEmpty = 0xFF404040u;
 constexpr std::uint32_t kFilled = 0xFF00A000u;
 constexpr std::uint32_t kRunner = 0xFFE0E0E0u;
+constexpr std::uint32_t kNormal = 0xFFC00000u;
+constexpr std::uint32_t kHover = 0xFF00C000u;
+constexpr std::uint32_t kPressed = 0xFF0000C0u;
 
 class WindowPreview : public ::testing::Test {
 protected:
@@ -23,12 +26,14 @@ protected:
     void SetUp() override {
         kit::writeStrip(root, "ui/track.png", {kEmpty, kFilled}, 100, 10);
         kit::writeStrip(root, "ui/runner.png", {kRunner}, 20, 20);
+        kit::writeStrip(root, "ui/button.png", {kNormal, kHover, kPressed, kNormal, kNormal}, 40, 20);
         // A window resting at pixel (100, 100) that drops in from the top in half a second,
         // with a volume slider at (200, 50) inside it.
         root.write("ui/options.xml", R"(<window _type="GG_WINDOW_OPTIONS" _name="options"
                 _typePos="POS_IN_PIX" _position="100 100" _typeOpen="SH_MOVE_DOWN">
             <GUI><SIMPLESLIDER ID="7" PROGRESS="ui track.png" RUNNER="ui runner.png">
-                <POSITION>200 50</POSITION></SIMPLESLIDER></GUI></window>)");
+                <POSITION>200 50</POSITION></SIMPLESLIDER>
+                 <BUTTON5 ID="8" TEXTURE="ui button.png"><POSITION>400 50</POSITION></BUTTON5></GUI></window>)");
     }
 
     kit::CommandResult run(const std::string& options) {
@@ -52,6 +57,15 @@ TEST_F(WindowPreview, WaitsForTheShowEffectAndDrawsTheWindowAtRest) {
     // The slider rests at (300, 150) with its runner at the left end (value 0).
     EXPECT_EQ(pixel(image, 262, 150), kRunner);
     EXPECT_EQ(pixel(image, 320, 150), kEmpty);
+    EXPECT_EQ(pixel(image, 520, 160), kNormal);  // the button at (500, 150)
+}
+
+TEST_F(WindowPreview, PointerOverAButtonShowsItsHoverFrame) {
+    const auto result = run("--file 'ui options.xml' --pointer 520,160 --out " + kit::shellQuote(root / "hover.png"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    KS_IMAGE image;
+    ASSERT_TRUE(KEZ::decodeImageFile((root / "hover.png").c_str(), image));
+    EXPECT_EQ(pixel(image, 520, 160), kHover);
 }
 
 TEST_F(WindowPreview, SecondsStopTheShowEffectPartWay) {
