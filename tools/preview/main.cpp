@@ -32,6 +32,11 @@ const Subcommand kSubcommands[] = {
      "    the window described by NAME, shown through a window manager (labels keep their\n"
      "    keys; game window kinds are shown as plain windows), after S seconds of frames or\n"
      "    once its show effect has ended, with the pointer at X,Y when given"},
+    {"particles", runParticles,
+     "particles --root DIR [--mount PATH]... --file NAME --seconds S --out OUT.png\n"
+     "          [--clear AARRGGBB]\n"
+     "    the particle description NAME after S seconds (0-600) of emission at 60 frames a\n"
+     "    second from an empty system"},
 };
 
 int usage(int status) {

@@ -24,5 +24,6 @@ struct Subcommand {
 int runSprite(const PreviewArgs& args);
 int runText(const PreviewArgs& args);
 int runWindow(const PreviewArgs& args);
+int runParticles(const PreviewArgs& args);
 
 }  // namespace preview
