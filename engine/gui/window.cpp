@@ -216,6 +216,12 @@ std::int32_t KCWindow::openedStepFn(std::uintptr_t self) {
 
 std::int32_t KCWindow::closedStepFn(std::uintptr_t self) {
     auto* window = reinterpret_cast<KCWindow*>(self);
+    if (window->finishingEffect_) return 0;
+    // The effect's other bots may count their time a frame behind this one; the window stops
+    // updating now, so they jump to their end state (a faded background fully faded).
+    window->finishingEffect_ = true;
+    window->effectBots.send(0.0f, 0.0f, KMessage::kFinishNow, 0, nullptr, 0);
+    window->finishingEffect_ = false;
     window->hidden = 1;
     window->busy = 0;
     window->isOpen = 0;

@@ -143,6 +143,7 @@ private:
     void rebuildDescriptionBots();
     void applyAlpha(float alpha);
     static void alphaSetter(std::uintptr_t self, const float& alpha);
+    bool finishingEffect_ = false;  // the closed step is ending the effect's bots
 };
 
 }  // namespace KEZ

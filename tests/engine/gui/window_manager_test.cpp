@@ -330,4 +330,22 @@ TEST_F(WindowsTest, LabelKeysAreTranslatedWhenTheWindowIsCreated) {
     EXPECT_EQ(keys.gui->root->findChildAs<KC_GUI_WLABEL>(1)->text, u"menu_play");
 }
 
+TEST_F(WindowsTest, BackgroundColourFadesInAndOut) {
+    KCWindow* w = add(R"(<w _type="G_WINDOW_SIMPLE" _name="dim" _typeOpen="SH_FADE" _typeClose="SH_FADE">
+        <background START_COLOR="0 0 0 0" END_COLOR="160 0 0 0" SIZE="1024 768">shade.png</background></w>)");
+    ASSERT_NE(w->background, nullptr);
+    EXPECT_EQ(w->background->file, "shade.png");
+    EXPECT_EQ(w->startColor, 0x00000000u);
+    EXPECT_EQ(w->endColor, 0xA0000000u);
+    EXPECT_FLOAT_EQ(w->background->transform().posX, 512.0f);  // centred on the screen
+    manager.show("dim");
+    EXPECT_EQ(w->background->mesh.vertices[0].colour, 0x00000000u);
+    frames(32);
+    EXPECT_EQ(w->background->mesh.vertices[0].colour, 0xA0000000u);
+    manager.hide("dim");
+    frames(32);
+    EXPECT_EQ(w->background->mesh.vertices[0].colour, 0x00000000u);
+    EXPECT_EQ(events.back(), "close.dim");
+}
+
 }  // namespace
