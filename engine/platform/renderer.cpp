@@ -295,7 +295,12 @@ void KCRenderer::updateLetterbox() {
 }
 
 void KCRenderer::setProjection() {
-    const float aspect = static_cast<float>(logicalWidth + 1) / static_cast<float>(logicalHeight + 1);
+    // The camera sees exactly logicalHeight units at z = 0, so an aspect of exactly
+    // width / height makes one logical unit one pixel across as well as down. The classic
+    // (width + 1) / (height + 1) compensated Direct3D 9's half-pixel rasterisation; OpenGL
+    // samples at pixel centres already, and there it stretched the picture by 1/3000 across,
+    // so textured pixels drifted off their texels and blurred.
+    const float aspect = static_cast<float>(logicalWidth) / static_cast<float>(logicalHeight);
     const float tanEighth = std::tan(std::numbers::pi_v<float> / 8.0f);
     const float zFar = farPlane != 0.0f
                            ? farPlane

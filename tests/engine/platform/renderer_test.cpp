@@ -126,6 +126,37 @@ TEST_F(RendererOffscreen, VertexColourModulatesTheTexture) {
     EXPECT_EQ(plain.argb(14, 14), 0xFF00FF00u);
 }
 
+// Textures drawn 1:1 keep their texels: with linear filtering, every pixel samples the centre
+// of its own texel, also far from the screen centre where a stretched projection drifts.
+TEST_F(RendererOffscreen, TexelsLandOnTheirOwnPixelsWithLinearFiltering) {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint8_t v = ((x + y) % 2 == 0) ? 255 : 0;  // checkerboard of single texels
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    const std::string path = tempPath("checker.png");
+    ASSERT_TRUE(KEZ::writePng(path.c_str(), kSize, kSize, rgba.data()));
+    KCTexture* texture = renderer().textureFromFile(path);
+    std::remove(path.c_str());
+    ASSERT_NE(texture, renderer().defaultTexture);
+
+    constexpr std::uint32_t kLinearSprite = (kSprite & ~kFilterMask) | (2u << kFilterShift);
+    for (const float left : {4.0f, 480.0f, 950.0f}) {
+        const kit::Screenshot shot = frame({{quad(left, 600, kSize, kSize), kLinearSprite}}, texture);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const std::uint32_t want = ((x + y) % 2 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
+                wrong += shot.argb(static_cast<int>(left) + x, 600 + y) != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "quad at x = " << left;
+    }
+}
+
 TEST_F(RendererOffscreen, BlendingFollowsTheStateWord) {
     struct Case {
         const char* name;
