@@ -55,7 +55,7 @@ def sox_recipe_args(path, out_wav, sox):
 
 
 def read_music(path):
-    spec = {"scale": "major"}
+    settings = {"scale": "major"}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.strip()
@@ -64,15 +64,15 @@ def read_music(path):
             if ":" not in line:
                 raise RuntimeError(f"{path}:{number}: expected 'key: value'")
             k, v = line.split(":", 1)
-            spec[k.strip()] = v.strip()
+            settings[k.strip()] = v.strip()
     try:
         return {
-            "tempo": float(spec["tempo"]),
-            "root": float(spec["root"]),
-            "bars": int(spec["bars"]),
-            "seed": int(spec["seed"]),
-            "scale": SCALES[spec["scale"]],
-            "chords": [int(c) for c in spec["chords"].split()],
+            "tempo": float(settings["tempo"]),
+            "root": float(settings["root"]),
+            "bars": int(settings["bars"]),
+            "seed": int(settings["seed"]),
+            "scale": SCALES[settings["scale"]],
+            "chords": [int(c) for c in settings["chords"].split()],
         }
     except (KeyError, ValueError) as e:
         raise RuntimeError(f"{path}: bad or missing setting {e}")

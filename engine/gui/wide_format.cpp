@@ -10,7 +10,7 @@ namespace {
 enum class Length { none, hh, h, l, ll, big };
 
 // One conversion's flags, width and precision, as narrow printf text ("%-08.3").
-struct Spec {
+struct Directive {
     std::string head = "%";
     bool leftAlign = false;
     int width = -1;
@@ -23,8 +23,8 @@ void appendNarrow(std::u16string& out, const char* text) {
 }
 
 template <typename T>
-void appendNumber(std::u16string& out, const Spec& spec, const char* conversion, T value) {
-    const std::string format = spec.head + conversion;
+void appendNumber(std::u16string& out, const Directive& directive, const char* conversion, T value) {
+    const std::string format = directive.head + conversion;
     const int size = std::snprintf(nullptr, 0, format.c_str(), value);
     if (size <= 0) return;
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
@@ -32,15 +32,15 @@ void appendNumber(std::u16string& out, const Spec& spec, const char* conversion,
     appendNarrow(out, text.c_str());
 }
 
-void appendPadded(std::u16string& out, const Spec& spec, std::u16string_view text) {
-    if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision)) {
-        text = text.substr(0, static_cast<std::size_t>(spec.precision));
+void appendPadded(std::u16string& out, const Directive& directive, std::u16string_view text) {
+    if (directive.precision >= 0 && text.size() > static_cast<std::size_t>(directive.precision)) {
+        text = text.substr(0, static_cast<std::size_t>(directive.precision));
     }
     const std::size_t pad =
-        spec.width > 0 && text.size() < static_cast<std::size_t>(spec.width) ? spec.width - text.size() : 0;
-    if (!spec.leftAlign) out.append(pad, u' ');
+        directive.width > 0 && text.size() < static_cast<std::size_t>(directive.width) ? directive.width - text.size() : 0;
+    if (!directive.leftAlign) out.append(pad, u' ');
     out.append(text);
-    if (spec.leftAlign) out.append(pad, u' ');
+    if (directive.leftAlign) out.append(pad, u' ');
 }
 
 }  // namespace
@@ -60,44 +60,44 @@ bool formatWide(std::u16string& out, std::size_t capacity, const char16_t* forma
             out += u'%';
             continue;
         }
-        Spec spec;
+        Directive directive;
         for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0'; ++p) {
-            spec.leftAlign = spec.leftAlign || *p == u'-';
-            spec.head += static_cast<char>(*p);
+            directive.leftAlign = directive.leftAlign || *p == u'-';
+            directive.head += static_cast<char>(*p);
         }
         if (*p == u'*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) {
-                spec.leftAlign = true;
-                spec.head += '-';
-                spec.width = -spec.width;
+            directive.width = va_arg(ap, int);
+            if (directive.width < 0) {
+                directive.leftAlign = true;
+                directive.head += '-';
+                directive.width = -directive.width;
             }
             ++p;
         } else if (*p >= u'0' && *p <= u'9') {
-            spec.width = 0;
-            for (; *p >= u'0' && *p <= u'9'; ++p) spec.width = spec.width * 10 + (*p - u'0');
+            directive.width = 0;
+            for (; *p >= u'0' && *p <= u'9'; ++p) directive.width = directive.width * 10 + (*p - u'0');
         }
-        if (spec.width >= 0) spec.head += std::to_string(spec.width);
+        if (directive.width >= 0) directive.head += std::to_string(directive.width);
         if (*p == u'.') {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == u'*') {
-                spec.precision = va_arg(ap, int);
+                directive.precision = va_arg(ap, int);
                 ++p;
             } else {
-                for (; *p >= u'0' && *p <= u'9'; ++p) spec.precision = spec.precision * 10 + (*p - u'0');
+                for (; *p >= u'0' && *p <= u'9'; ++p) directive.precision = directive.precision * 10 + (*p - u'0');
             }
-            if (spec.precision >= 0) spec.head += "." + std::to_string(spec.precision);
+            if (directive.precision >= 0) directive.head += "." + std::to_string(directive.precision);
         }
         for (;; ++p) {
             if (*p == u'h') {
-                spec.length = spec.length == Length::h ? Length::hh : Length::h;
+                directive.length = directive.length == Length::h ? Length::hh : Length::h;
             } else if (*p == u'l') {
-                spec.length = spec.length == Length::l ? Length::ll : Length::l;
+                directive.length = directive.length == Length::l ? Length::ll : Length::l;
             } else if (*p == u'z' || *p == u'j' || *p == u't') {
-                spec.length = Length::ll;  // all 64-bit here
+                directive.length = Length::ll;  // all 64-bit here
             } else if (*p == u'L') {
-                spec.length = Length::big;
+                directive.length = Length::big;
             } else {
                 break;
             }
@@ -105,25 +105,25 @@ bool formatWide(std::u16string& out, std::size_t capacity, const char16_t* forma
         switch (*p) {
             case u'd':
             case u'i': {
-                long long v = spec.length == Length::ll  ? va_arg(ap, long long)
-                              : spec.length == Length::l ? va_arg(ap, long)
+                long long v = directive.length == Length::ll  ? va_arg(ap, long long)
+                              : directive.length == Length::l ? va_arg(ap, long)
                                                          : va_arg(ap, int);
-                if (spec.length == Length::h) v = static_cast<short>(v);
-                if (spec.length == Length::hh) v = static_cast<signed char>(v);
-                appendNumber(out, spec, "lld", v);
+                if (directive.length == Length::h) v = static_cast<short>(v);
+                if (directive.length == Length::hh) v = static_cast<signed char>(v);
+                appendNumber(out, directive, "lld", v);
                 break;
             }
             case u'u':
             case u'o':
             case u'x':
             case u'X': {
-                unsigned long long v = spec.length == Length::ll  ? va_arg(ap, unsigned long long)
-                                       : spec.length == Length::l ? va_arg(ap, unsigned long)
+                unsigned long long v = directive.length == Length::ll  ? va_arg(ap, unsigned long long)
+                                       : directive.length == Length::l ? va_arg(ap, unsigned long)
                                                                   : va_arg(ap, unsigned int);
-                if (spec.length == Length::h) v = static_cast<unsigned short>(v);
-                if (spec.length == Length::hh) v = static_cast<unsigned char>(v);
+                if (directive.length == Length::h) v = static_cast<unsigned short>(v);
+                if (directive.length == Length::hh) v = static_cast<unsigned char>(v);
                 const char conversion[] = {'l', 'l', static_cast<char>(*p), '\0'};
-                appendNumber(out, spec, conversion, v);
+                appendNumber(out, directive, conversion, v);
                 break;
             }
             case u'f':
@@ -134,25 +134,25 @@ bool formatWide(std::u16string& out, std::size_t capacity, const char16_t* forma
             case u'G':
             case u'a':
             case u'A': {
-                const double v = spec.length == Length::big ? static_cast<double>(va_arg(ap, long double))
+                const double v = directive.length == Length::big ? static_cast<double>(va_arg(ap, long double))
                                                             : va_arg(ap, double);
                 const char conversion[] = {static_cast<char>(*p), '\0'};
-                appendNumber(out, spec, conversion, v);
+                appendNumber(out, directive, conversion, v);
                 break;
             }
             case u'c': {
                 const char16_t unit = static_cast<char16_t>(va_arg(ap, int));
-                spec.precision = -1;
-                appendPadded(out, spec, std::u16string_view(&unit, 1));
+                directive.precision = -1;
+                appendPadded(out, directive, std::u16string_view(&unit, 1));
                 break;
             }
             case u's': {
                 const char16_t* text = va_arg(ap, const char16_t*);
-                appendPadded(out, spec, text != nullptr ? std::u16string_view(text) : u"(null)");
+                appendPadded(out, directive, text != nullptr ? std::u16string_view(text) : u"(null)");
                 break;
             }
             case u'p':
-                appendNumber(out, spec, "p", va_arg(ap, void*));
+                appendNumber(out, directive, "p", va_arg(ap, void*));
                 break;
             case u'n':
                 (void)va_arg(ap, void*);  // never written through

@@ -14,6 +14,20 @@ int report(const std::string& message, int status) {
     return status;
 }
 
+int requireOptions(const PreviewArgs& args, const char* command, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (!args.has(name)) return report(std::string(command) + ": --" + name + " is required", kBadCommandLine);
+    }
+    return kOk;
+}
+
+int readColour(const PreviewArgs& args, const char* command, const char* name, std::uint32_t& argb) {
+    if (args.has(name) && !parseColour(args.value(name), argb)) {
+        return report(std::string(command) + ": --" + name + " takes AARRGGBB", kBadCommandLine);
+    }
+    return kOk;
+}
+
 namespace {
 
 const Subcommand kSubcommands[] = {

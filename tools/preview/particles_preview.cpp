@@ -29,19 +29,15 @@ bool parseSeconds(const std::string& text, float& seconds) {
 }  // namespace
 
 int runParticles(const PreviewArgs& args) {
-    for (const char* required : {"root", "file", "seconds", "out"}) {
-        if (!args.has(required)) {
-            return report(std::string("particles: --") + required + " is required", kBadCommandLine);
-        }
+    if (const int status = requireOptions(args, "particles", {"root", "file", "seconds", "out"}); status != kOk) {
+        return status;
     }
     float seconds = 0.0f;
     if (!parseSeconds(args.value("seconds"), seconds)) {
         return report("particles: --seconds takes a number from 0 to 600", kBadCommandLine);
     }
     std::uint32_t clear = 0xFF000000u;
-    if (args.has("clear") && !parseColour(args.value("clear"), clear)) {
-        return report("particles: --clear takes AARRGGBB", kBadCommandLine);
-    }
+    if (const int status = readColour(args, "particles", "clear", clear); status != kOk) return status;
 
     PreviewStage stage;
     std::string error;

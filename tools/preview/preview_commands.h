@@ -2,6 +2,8 @@
 // resource is missing or the picture cannot be made, 2 bad command line.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "tools/preview/preview_args.h"
@@ -14,6 +16,13 @@ constexpr int kBadCommandLine = 2;
 
 // Prints "morvane-preview: <message>" on stderr and returns `status`.
 int report(const std::string& message, int status);
+
+// kOk when every option in `names` is given, else the report of the first missing one.
+int requireOptions(const PreviewArgs& args, const char* command, std::initializer_list<const char*> names);
+
+// Reads the colour option `name` ("AARRGGBB") into `argb`, which keeps its value when the option
+// is absent: kOk, or the report of a malformed colour.
+int readColour(const PreviewArgs& args, const char* command, const char* name, std::uint32_t& argb);
 
 struct Subcommand {
     const char* name;

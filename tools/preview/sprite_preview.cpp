@@ -11,13 +11,9 @@
 namespace preview {
 
 int runSprite(const PreviewArgs& args) {
-    for (const char* required : {"root", "file", "out"}) {
-        if (!args.has(required)) return report(std::string("sprite: --") + required + " is required", kBadCommandLine);
-    }
+    if (const int status = requireOptions(args, "sprite", {"root", "file", "out"}); status != kOk) return status;
     std::uint32_t clear = 0xFF000000u;
-    if (args.has("clear") && !parseColour(args.value("clear"), clear)) {
-        return report("sprite: --clear takes AARRGGBB", kBadCommandLine);
-    }
+    if (const int status = readColour(args, "sprite", "clear", clear); status != kOk) return status;
 
     PreviewStage stage;
     std::string error;

@@ -13,19 +13,16 @@
 namespace preview {
 
 int runText(const PreviewArgs& args) {
-    for (const char* required : {"root", "font", "texture", "text", "at", "out"}) {
-        if (!args.has(required)) return report(std::string("text: --") + required + " is required", kBadCommandLine);
+    if (const int status = requireOptions(args, "text", {"root", "font", "texture", "text", "at", "out"});
+        status != kOk) {
+        return status;
     }
     float x = 0.0f, y = 0.0f;
     if (!parsePoint(args.value("at"), x, y)) return report("text: --at takes X,Y", kBadCommandLine);
     std::uint32_t colour = 0xFFFFFFFFu;
-    if (args.has("color") && !parseColour(args.value("color"), colour)) {
-        return report("text: --color takes AARRGGBB", kBadCommandLine);
-    }
+    if (const int status = readColour(args, "text", "color", colour); status != kOk) return status;
     std::uint32_t clear = 0xFF000000u;
-    if (args.has("clear") && !parseColour(args.value("clear"), clear)) {
-        return report("text: --clear takes AARRGGBB", kBadCommandLine);
-    }
+    if (const int status = readColour(args, "text", "clear", clear); status != kOk) return status;
     std::int32_t align = HS_MID;
     if (args.has("align")) {
         const std::string text = args.value("align");

@@ -41,9 +41,7 @@ std::unique_ptr<KEZ::KCWindow> plainWindow(std::uintptr_t, const pugi::xml_node&
 }  // namespace
 
 int runWindow(const PreviewArgs& args) {
-    for (const char* required : {"root", "file", "out"}) {
-        if (!args.has(required)) return report(std::string("window: --") + required + " is required", kBadCommandLine);
-    }
+    if (const int status = requireOptions(args, "window", {"root", "file", "out"}); status != kOk) return status;
     float pointerX = 0.0f, pointerY = 0.0f;
     if (args.has("pointer") && !parsePoint(args.value("pointer"), pointerX, pointerY)) {
         return report("window: --pointer takes X,Y", kBadCommandLine);
