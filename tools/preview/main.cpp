@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/repository.h"
 #include "tools/preview/preview_commands.h"
 
 namespace preview {
@@ -12,6 +13,12 @@ namespace preview {
 int report(const std::string& message, int status) {
     std::fprintf(stderr, "morvane-preview: %s\n", message.c_str());
     return status;
+}
+
+pugi::xml_document* acquireXmlOrReport(const std::string& name) {
+    pugi::xml_document* document = gRepository->acquireXml(name);
+    if (document == nullptr) report(name + ": not found or not well-formed XML", kFailed);
+    return document;
 }
 
 int requireOptions(const PreviewArgs& args, const char* command, std::initializer_list<const char*> names) {

@@ -44,8 +44,8 @@ int runParticles(const PreviewArgs& args) {
     if (!stage.open(args.value("root"), args.values("mount"), error)) return report(error, kFailed);
 
     const std::string name = args.value("file");
-    pugi::xml_document* doc = gRepository->acquireXml(name);
-    if (doc == nullptr) return report(name + ": not found or not well-formed XML", kFailed);
+    pugi::xml_document* doc = acquireXmlOrReport(name);
+    if (doc == nullptr) return kFailed;
     KEZ::G_PARTICLES particles;
     particles.load(doc->document_element());
     gRepository->release(doc);

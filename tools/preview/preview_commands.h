@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "tools/preview/preview_args.h"
 
 namespace preview {
@@ -16,6 +18,10 @@ constexpr int kBadCommandLine = 2;
 
 // Prints "morvane-preview: <message>" on stderr and returns `status`.
 int report(const std::string& message, int status);
+
+// The XML resource `name` from the repository (one reference taken), or null after reporting
+// that it is missing or not well-formed.
+pugi::xml_document* acquireXmlOrReport(const std::string& name);
 
 // kOk when every option in `names` is given, else the report of the first missing one.
 int requireOptions(const PreviewArgs& args, const char* command, std::initializer_list<const char*> names);

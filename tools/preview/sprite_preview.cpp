@@ -20,8 +20,8 @@ int runSprite(const PreviewArgs& args) {
     if (!stage.open(args.value("root"), args.values("mount"), error)) return report(error, kFailed);
 
     const std::string name = args.value("file");
-    pugi::xml_document* doc = gRepository->acquireXml(name);
-    if (doc == nullptr) return report(name + ": not found or not well-formed XML", kFailed);
+    pugi::xml_document* doc = acquireXmlOrReport(name);
+    if (doc == nullptr) return kFailed;
     const pugi::xml_node element = doc->document_element();
 
     std::unique_ptr<G_SPRITE> sprite;

@@ -37,8 +37,8 @@ int runText(const PreviewArgs& args) {
     const std::string fontName = args.value("font");
     const std::string textureName = args.value("texture");
     if (gRepository->findFile(textureName) == nullptr) return report(textureName + ": not found", kFailed);
-    pugi::xml_document* description = gRepository->acquireXml(fontName);
-    if (description == nullptr) return report(fontName + ": not found or not well-formed XML", kFailed);
+    pugi::xml_document* description = acquireXmlOrReport(fontName);
+    if (description == nullptr) return kFailed;
     KCTexture* texture = KEZ::acquireTexture(textureName);
     if (texture == KEZ::defaultTexture()) {
         gRepository->release(description);

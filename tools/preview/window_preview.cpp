@@ -61,8 +61,8 @@ int runWindow(const PreviewArgs& args) {
     if (!stage.open(args.value("root"), args.values("mount"), error)) return report(error, kFailed);
     const std::string file = args.value("file");
     // The manager treats a missing description as fatal, as the game must; a tool reports it.
-    pugi::xml_document* probe = gRepository->acquireXml(file);
-    if (probe == nullptr) return report(file + ": not found or not well-formed XML", kFailed);
+    pugi::xml_document* probe = acquireXmlOrReport(file);
+    if (probe == nullptr) return kFailed;
     gRepository->release(probe);
     if (args.has("fonts") && !KEZ::loadFontList(args.value("fonts"))) {
         return report(args.value("fonts") + ": not a font list", kFailed);
