@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/callbacks.h"
-#include "engine/gui/bot_list.h"
-#include "engine/gui/bot_move.h"
-#include "engine/gui/broadcaster.h"
+#include "engine/gui/bots/bot_list.h"
+#include "engine/gui/bots/bot_move.h"
+#include "engine/gui/bots/broadcaster.h"
 
 namespace {
 

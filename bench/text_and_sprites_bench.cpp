@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/mesh_font.h"
+#include "engine/gui/text/mesh_font.h"
 #include "engine/media/animation.h"
 
 namespace {

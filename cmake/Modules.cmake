@@ -1,16 +1,48 @@
 # Each source folder becomes its own object library so that one folder can be built and
 # tested on its own; the public static libraries are made from these pieces.
 #
-# morvane_module(NAME DIR [DEPS ...]) globs DIR/*.cpp (not recursive).
+# morvane_module(NAME DIR [SUBDIRS sub ...] [DEPS target ...] [INCLUDES prefix ...])
+#   globs DIR/*.cpp and DIR/<sub>/*.cpp (not deeper). INCLUDES lists the project folders the
+#   module may include from ("engine/core", "game/puzzle", ...); its own folders are always
+#   allowed. Every build checks the module's files against that list, so an include that points
+#   the wrong way (core including gui, say) fails the build instead of waiting for review.
 function(morvane_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  cmake_parse_arguments(M "" "" "SUBDIRS;DEPS;INCLUDES" ${ARGN})
+  set(_dirs ${dir})
+  foreach(_s ${M_SUBDIRS})
+    list(APPEND _dirs ${dir}/${_s})
+  endforeach()
+  set(_src "")
+  set(_all "")
+  foreach(_d ${_dirs})
+    file(GLOB _s CONFIGURE_DEPENDS ${_d}/*.cpp ${_d}/*.c)
+    file(GLOB _h CONFIGURE_DEPENDS ${_d}/*.h)
+    list(APPEND _src ${_s})
+    list(APPEND _all ${_s} ${_h})
+  endforeach()
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} OBJECT ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tessalune_flags ${M_DEPS})
+
+  file(RELATIVE_PATH _own ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  set(_allowed ${_own} ${M_INCLUDES})
+  string(REPLACE ";" "," _allowed_arg "${_allowed}")
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes.stamp)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes.files)
+  string(REPLACE ";" "\n" _files_text "${_all}")
+  file(GENERATE OUTPUT ${_list} CONTENT "${_files_text}\n")
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DMODULE=${name} -DALLOWED=${_allowed_arg} -DFILES=${_list}
+            -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${_stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${_all} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the include direction of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${_stamp})
+  add_dependencies(${name} ${name}_includes)
 endfunction()
 
 # tessalune_tool(NAME SOURCES... LIBS ...) for programs under tools/.

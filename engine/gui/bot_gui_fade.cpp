@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/gui/bot_tick.h"
+#include "engine/gui/bots/bot_tick.h"
 
 namespace KEZ {
 

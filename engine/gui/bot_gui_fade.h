@@ -6,7 +6,7 @@
 // and leaves it invisible.
 #pragma once
 
-#include "engine/gui/bot.h"
+#include "engine/gui/bots/bot.h"
 #include "engine/gui/gui_object.h"
 
 namespace KEZ {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/gui/bot_tick.h"
-#include "engine/gui/broadcaster.h"
+#include "engine/gui/bots/bot_tick.h"
+#include "engine/gui/bots/broadcaster.h"
 #include "game/puzzle/events.h"
 
 gcCommand_Open::gcCommand_Open(gcCellList cells, int mode, float openDelay, KEZ::KCBroadcaster* events)

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/vector2.h"
-#include "engine/gui/bot_list.h"
+#include "engine/gui/bots/bot_list.h"
 #include "game/puzzle/nonogram/level_file.h"
 
 class gcCommand_Open;

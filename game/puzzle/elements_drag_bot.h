@@ -6,7 +6,7 @@
 // cells open as if the player had released the button there.
 #pragma once
 
-#include "engine/gui/bot.h"
+#include "engine/gui/bots/bot.h"
 #include "game/puzzle/process.h"
 
 class gcBot_ElementsSelection : public KEZ::KCBot {

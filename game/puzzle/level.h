@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/pages_item.h"
+#include "engine/gui/pages/pages_item.h"
 
 class KCLevel : public KCPagesItem {
 public:

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/gui/pages.h"
-#include "engine/gui/pages_item.h"
+#include "engine/gui/pages/pages.h"
+#include "engine/gui/pages/pages_item.h"
 #include "game/puzzle/level.h"
 
 class KCRepository;

@@ -5,7 +5,7 @@
 
 #include "engine/core/property_map.h"
 #include "engine/core/repository.h"
-#include "engine/gui/broadcaster.h"
+#include "engine/gui/bots/broadcaster.h"
 #include "game/puzzle/command_open.h"
 #include "game/puzzle/elements_drag_bot.h"
 #include "game/puzzle/events.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/command_history.h"
-#include "engine/gui/bot_list.h"
-#include "engine/gui/listener.h"
+#include "engine/gui/bots/bot_list.h"
+#include "engine/gui/bots/listener.h"
 #include "game/puzzle/cell_sets.h"
 #include "game/puzzle/element.h"
 #include "game/puzzle/grid.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/repository.h"
 #include "engine/core/utf16.h"
-#include "engine/gui/mesh_font.h"
+#include "engine/gui/text/mesh_font.h"
 #include "engine/media/texture_resource.h"
 #include "tools/preview/preview_commands.h"
 #include "tools/preview/preview_stage.h"

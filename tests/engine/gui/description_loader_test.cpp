@@ -4,17 +4,17 @@
 
 #include <limits>
 
-#include "engine/gui/button5.h"
-#include "engine/gui/checkbox5.h"
-#include "engine/gui/linebox.h"
-#include "engine/gui/listbox.h"
-#include "engine/gui/page_number.h"
-#include "engine/gui/panel.h"
-#include "engine/gui/panel9.h"
-#include "engine/gui/progress_bar.h"
-#include "engine/gui/simple_slider.h"
-#include "engine/gui/slider13.h"
-#include "engine/gui/wlabel.h"
+#include "engine/gui/widgets/button5.h"
+#include "engine/gui/widgets/checkbox5.h"
+#include "engine/gui/widgets/linebox.h"
+#include "engine/gui/widgets/listbox.h"
+#include "engine/gui/widgets/page_number.h"
+#include "engine/gui/widgets/panel.h"
+#include "engine/gui/widgets/panel9.h"
+#include "engine/gui/widgets/progress_bar.h"
+#include "engine/gui/widgets/simple_slider.h"
+#include "engine/gui/widgets/slider13.h"
+#include "engine/gui/widgets/wlabel.h"
 
 namespace {
 

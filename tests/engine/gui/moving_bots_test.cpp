@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "engine/gui/bot_animation.h"
-#include "engine/gui/bot_color.h"
+#include "engine/gui/bots/bot_animation.h"
+#include "engine/gui/bots/bot_color.h"
 #include "engine/gui/bot_gui_fade.h"
-#include "engine/gui/bot_list.h"
-#include "engine/gui/bot_move.h"
-#include "engine/gui/bot_move_loop.h"
-#include "engine/gui/bot_transform.h"
+#include "engine/gui/bots/bot_list.h"
+#include "engine/gui/bots/bot_move.h"
+#include "engine/gui/bots/bot_move_loop.h"
+#include "engine/gui/bots/bot_transform.h"
 #include "engine/media/mesh.h"
 #include "kit/call_counter.h"
 #include "kit/frame_clock.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/property_map.h"
-#include "engine/gui/broadcaster.h"
+#include "engine/gui/bots/broadcaster.h"
 #include "game/puzzle/command_open.h"
 #include "game/puzzle/events.h"
 #include "game/puzzle/process.h"

@@ -1,0 +1,90 @@
+#include "engine/gui/windows/window_editbox.h"
+
+#include "engine/gui/widgets/button5.h"
+#include "engine/gui/description_values.h"
+#include "engine/gui/widgets/wlabel.h"
+#include "engine/gui/widgets/linebox.h"
+#include "engine/gui/windows/window_manager.h"
+
+namespace KEZ {
+
+const char16_t* const KCWindow_Editbox::kForbidden = u" `\\*/.-+=_?&^!@#$%(){}[]|><,~;:";
+
+void KCWindow_Editbox::onGuiBuilt(const pugi::xml_node&) {
+    textBox = dynamic_cast<KC_GUI_LINEBOX*>(gui->root->findChild(2));
+    if (textBox != nullptr) {
+        textBox->focusLocked = 1;
+        textBox->edit.forbidden = kForbidden;
+    }
+    okButton = dynamic_cast<KC_GUI_BUTTON5*>(gui->root->findChild(3));
+    errorLabel = dynamic_cast<KC_GUI_WLABEL*>(gui->root->findChild(5));
+}
+
+void KCWindow_Editbox::loadSettings(const pugi::xml_node& element) {
+    if (auto a = element.attribute("text_color")) textColor = readHexColor(a.value());
+    if (auto a = element.attribute("text_color_error")) textColorError = readHexColor(a.value());
+}
+
+void KCWindow_Editbox::onOpenBegin() {
+    if (textBox != nullptr) {
+        textBox->setFontColor(textColor);
+        textBox->clearText();
+    }
+    setOkEnabled(false);
+}
+
+void KCWindow_Editbox::onOpened() {
+    if (textBox != nullptr) textBox->setFocused(true);
+}
+
+void KCWindow_Editbox::setOkEnabled(bool enabled) {
+    if (errorLabel != nullptr) {
+        errorLabel->visible = 0;
+        errorLabel->setVisible(false);
+    }
+    if (okButton == nullptr) return;
+    if (enabled) {
+        okButton->setState(0);
+        return;
+    }
+    okButton->setState(4);
+    const bool hasText = textBox != nullptr && !textBox->edit.text.empty();
+    if (errorLabel != nullptr && hasText) {
+        errorLabel->visible = 1;
+        errorLabel->setVisible(true);
+    }
+}
+
+void KCWindow_Editbox::validate() {
+    if (textBox == nullptr) return;
+    const std::u16string& text = textBox->edit.text;
+    if (text.empty()) {
+        setOkEnabled(false);
+    } else if (validator.function != nullptr) {
+        const bool accepted = validator.function(validator.user, text);
+        setOkEnabled(accepted);
+        textBox->setFontColor(accepted ? textColor : textColorError);
+    } else {
+        setOkEnabled(true);
+    }
+}
+
+KS_GUI_EVENT* KCWindow_Editbox::onButtonUp(std::int32_t argument) {
+    KS_GUI_EVENT* event = KCWindow::onButtonUp(argument);
+    validate();
+    return event;
+}
+
+void KCWindow_Editbox::onClick(std::int32_t object) {
+    bool ok = false;
+    if (object == 3) {
+        ok = true;
+    } else if (object != 4) {
+        return;
+    }
+    const std::u16string text = textBox != nullptr ? textBox->edit.text : std::u16string();
+    if (resultHook.function != nullptr) resultHook.function(resultHook.user, ok, text);
+    close(false);
+}
+
+}  // namespace KEZ

@@ -1,0 +1,87 @@
+// The list box with a real font and textures, driven through KCInput.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/gui/widgets/listbox.h"
+#include "kit/gui_assets.h"
+#include "kit/gui_input.h"
+
+namespace {
+
+using namespace KEZ;
+
+constexpr std::uint32_t kBox = 0xFF303060u;
+
+class GuiInputTest : public kit::GuiWidgetTest {
+protected:
+    void SetUp() override {
+        kit::GuiWidgetTest::SetUp();
+        kit::addStrip(stage.textures, "panel.png", {kBox}, 200, 90);
+        kit::addStrip(stage.textures, "highlight.png", {0xFF808000u}, 200, 30);
+        kit::addBlockFont(stage.textures, "block.xml", "block.png");
+    }
+};
+
+class ListBoxTest : public GuiInputTest {
+protected:
+    std::unique_ptr<KC_GUI_LISTBOX> list;
+    void SetUp() override {
+        GuiInputTest::SetUp();
+        list = std::make_unique<KC_GUI_LISTBOX>(6, "highlight.png", "panel.png", "panel.png", "block.xml",
+                                                "block.png");
+        for (const char* name : {"ann", "bob", "cid", "dan", "eve"}) list->addItem(name);
+        list->setPosition(500.0f, 300.0f, 0.0f);
+        list->loadGraphics();
+    }
+};
+
+TEST_F(ListBoxTest, ClickSelectsTheRowUnderThePointer) {
+    EXPECT_EQ(list->rowHeight, 30);
+    pointAt(*list, 500, 300);  // the middle row of a 90-pixel panel centred at 300
+    ASSERT_EQ(list->focused, 1);
+    EXPECT_EQ(press(*list), 7);
+    EXPECT_EQ(list->selected, 1);
+    ASSERT_NE(list->selectedText(), nullptr);
+    EXPECT_EQ(*list->selectedText(), u"bob");
+}
+
+TEST_F(ListBoxTest, ArrowsMoveTheSelectionPastTheVisibleRows) {
+    pointAt(*list, 500, 300);
+    list->selected = 2;
+    key(*list, 40, 0);
+    EXPECT_EQ(list->selected, 3);  // selected although only three rows are drawn
+    key(*list, 40, 0);
+    key(*list, 40, 0);
+    EXPECT_EQ(list->selected, 4);
+    for (int i = 0; i < 6; ++i) key(*list, 38, 0);
+    EXPECT_EQ(list->selected, 0);
+}
+
+TEST_F(ListBoxTest, DrawsOnlyTheFirstVisibleRows) {
+    list->setFontColor(0xFFFFFFFFu);
+    list->selected = -1;
+    const kit::Screenshot shot = stage.draw([&] { list->draw(); });
+    auto rowHasText = [&](int top) {
+        for (int y = top; y < top + 30; ++y) {
+            for (int x = 400; x < 600; ++x) {
+                if (shot.argb(x, y) == 0xFFFFFFFFu) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowHasText(255));
+    EXPECT_TRUE(rowHasText(285));
+    EXPECT_TRUE(rowHasText(315));
+    EXPECT_FALSE(rowHasText(345));
+}
+
+TEST(ListBoxRules, SelectionHelpers) {
+    EXPECT_EQ(KC_GUI_LISTBOX::rowAt(500.0f, 300.0f, 90.0f, 30, 5), 4);  // below the panel: last item
+    EXPECT_EQ(KC_GUI_LISTBOX::rowAt(256.0f, 300.0f, 90.0f, 30, 5), 0);
+    EXPECT_EQ(KC_GUI_LISTBOX::rowAt(300.0f, 300.0f, 90.0f, 30, 0), -1);
+    EXPECT_EQ(KC_GUI_LISTBOX::stepSelection(4, 40, 5), 4);
+    EXPECT_EQ(KC_GUI_LISTBOX::stepSelection(0, 38, 5), 0);
+}
+
+}  // namespace
