@@ -40,7 +40,6 @@ std::vector<gcClues> puzzleSet(int side, Kind kind) {
     std::mt19937 random(static_cast<unsigned>(side) * 7919u + static_cast<unsigned>(kind));
     // Candidates with a huge number of answers would only slow the selection down.
     GG_SOLVE_LIMITS selection;
-    selection.maxBranches = 200;
     selection.maxWork = 20'000'000;
     std::vector<gcClues> set;
     for (int attempt = 0; attempt < 5000 && static_cast<int>(set.size()) < kSetSize; ++attempt) {

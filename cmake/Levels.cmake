@@ -29,23 +29,25 @@ function(tessalune_levels target)
     set(_rule "")
   endif()
 
+  # The check builds each level as compile does, so it reads the same template.
+  set(_template_args "")
+  set(_template_deps "")
+  if(L_TEMPLATE)
+    set(_template_args --template ${L_TEMPLATE})
+    set(_template_deps ${L_TEMPLATE})
+  endif()
+
   set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.checked)
   add_custom_command(
     OUTPUT ${_stamp}
-    COMMAND tessalune-levels check ${_rule} ${L_SOURCES}
+    COMMAND tessalune-levels check ${_rule} ${_template_args} ${L_SOURCES}
     COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
-    DEPENDS tessalune-levels ${L_SOURCES}
+    DEPENDS tessalune-levels ${L_SOURCES} ${_template_deps}
     COMMENT "Checking levels of ${target}"
     VERBATIM)
 
   set(_outputs "")
   if(L_OUTPUT_DIR)
-    set(_template_args "")
-    set(_template_deps "")
-    if(L_TEMPLATE)
-      set(_template_args --template ${L_TEMPLATE})
-      set(_template_deps ${L_TEMPLATE})
-    endif()
     foreach(_src ${L_SOURCES})
       get_filename_component(_ext ${_src} LAST_EXT)
       string(TOLOWER "${_ext}" _ext)

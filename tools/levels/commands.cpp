@@ -1,10 +1,13 @@
 #include "tools/levels/commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "game/puzzle/nonogram/difficulty.h"
 #include "game/puzzle/nonogram/level_file.h"
 #include "game/puzzle/nonogram/non_file.h"
 #include "game/puzzle/nonogram/solver.h"
@@ -15,26 +18,15 @@
 namespace levels_tool {
 namespace {
 
-// "no answer", "several answers", ... for messages.
-std::string answersPhrase(GESolveVerdict verdict) {
-    switch (verdict) {
-        case GESolveVerdict::None: return "no answer";
-        case GESolveVerdict::Unique: return "one answer";
-        case GESolveVerdict::Multiple: return "several answers";
-        case GESolveVerdict::Undecided: break;
-    }
-    return "too many possibilities to decide";
-}
-
 struct GG_TIMED_RESULT {
     GG_SOLVE_RESULT result;
     double milliseconds = 0.0;
 };
 
-GG_TIMED_RESULT timedSolve(const gcClues& clues, long maxBranches) {
+GG_TIMED_RESULT timedSolve(const gcClues& clues, const GG_OPTIONS& options) {
     const auto start = std::chrono::steady_clock::now();
     GG_SOLVE_LIMITS limits;
-    limits.maxBranches = maxBranches;
+    limits.maxWork = options.maxWorkMillions * 1'000'000;
     GG_TIMED_RESULT timed{gcSolver(clues).solve(limits), 0.0};
     timed.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return timed;
@@ -50,72 +42,159 @@ const char* logicName(const GG_SOLVE_RESULT& result) {
     return result.branches > 0 ? "needs-search" : "needs-probing";
 }
 
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// How far the search got when it gave up.
+std::string progressText(const GG_SOLVE_RESULT& result, const GG_OPTIONS& options) {
+    return "reached the work limit of " + std::to_string(options.maxWorkMillions) +
+           " million steps (--max-work) after " + std::to_string(result.branches) + " guesses, " +
+           std::to_string(result.depth) + " deep; " + std::to_string(result.decidedBeforeSearch) + " of " +
+           std::to_string(result.cells) + " cells were decided before guessing";
+}
+
+// One sentence for a puzzle without a single answer.
+std::string verdictText(const GG_SOLVE_RESULT& result, const GG_OPTIONS& options) {
+    std::string text = verdictName(result.verdict);
+    if (result.verdict == GESolveVerdict::None && !result.reason.empty()) {
+        text += ": " + result.reason;
+    } else if (result.verdict == GESolveVerdict::Undecided) {
+        text += ": " + progressText(result, options);
+    }
+    return text;
+}
+
 // One line per puzzle: name, size, verdict, logic, difficulty figures, time.
-void printCheckLine(const GG_PUZZLE_SOURCE& source, const GG_TIMED_RESULT& timed) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.3f", timed.milliseconds);
+void printCheckLine(const GG_PUZZLE_SOURCE& source, const GG_TIMED_RESULT& timed, const GG_OPTIONS& options) {
+    const GG_SOLVE_RESULT& result = timed.result;
     std::cout << source.path;
     if (!source.title.empty()) {
         std::cout << " \"" << source.title << "\"";
     }
-    std::cout << " " << source.clues.width() << "x" << source.clues.height() << " " << verdictName(timed.result.verdict)
-              << " " << logicName(timed.result) << " sweeps=" << timed.result.sweeps
-              << " probed=" << timed.result.probedCells << " branches=" << timed.result.branches << " time=" << time
-              << "ms\n";
+    std::cout << " " << source.clues.width() << "x" << source.clues.height() << " " << verdictName(result.verdict);
+    if (result.verdict == GESolveVerdict::Unique) {
+        std::cout << " " << logicName(result);
+        if (options.score) {
+            std::cout << " score=" << fixed(measureDifficulty(result).score(), 1);
+        }
+    }
+    std::cout << " sweeps=" << result.sweeps << " probed=" << result.probedCells << " branches=" << result.branches
+              << " time=" << fixed(timed.milliseconds, 3) << "ms\n";
+    if (result.verdict == GESolveVerdict::Multiple) {
+        std::cout << "two of the answers:\n" << result.solutions[0].toText() << "\n" << result.solutions[1].toText();
+    }
 }
 
+// Writes through a temporary file in the same folder, so a failed run never leaves half a
+// level behind.
 bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string temporary = path + ".tmp";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
+    std::error_code ec;
     if (!out) {
+        std::filesystem::remove(temporary, ec);
+        std::cerr << path << ": cannot write the file\n";
+        return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
         std::cerr << path << ": cannot write the file\n";
         return false;
     }
     return true;
 }
 
-// Builds a level from text art and writes it; reports errors itself.
-int writeLevel(const std::string& sourcePath, const gcTextArt& art, const GG_OPTIONS& options) {
-    gcLevelFile templateLevel;
-    const bool haveTemplate = !options.templatePath.empty();
-    if (haveTemplate) {
-        std::string text;
-        GG_PARSE_ERROR error;
-        if (!readWholeFile(options.templatePath, text)) {
-            reportError(options.templatePath, {0, "cannot read the file"});
-            return kExitBadInput;
-        }
-        if (!templateLevel.parseTemplate(text, &error)) {
-            reportError(options.templatePath, error);
-            return kExitBadInput;
-        }
+bool readTemplate(const GG_OPTIONS& options, gcLevelFile& templateLevel) {
+    if (options.templatePath.empty()) {
+        return true;
     }
-    gcLevelFile level;
+    std::string text;
+    GG_PARSE_ERROR error;
+    if (!readWholeFile(options.templatePath, text)) {
+        reportError(options.templatePath, {0, "cannot read the file"});
+        return false;
+    }
+    if (!templateLevel.parseTemplate(text, &error)) {
+        reportError(options.templatePath, error);
+        return false;
+    }
+    return true;
+}
+
+// Builds the level a picture and its header make, as compile writes it, and applies the
+// game's own test; reports what is wrong and returns the exit code (kExitOk when fine).
+int buildChecked(const std::string& sourcePath, const gcTextArt& art, const GG_OPTIONS& options, gcLevelFile& level) {
+    gcLevelFile templateLevel;
+    if (!readTemplate(options, templateLevel)) {
+        return kExitBadInput;
+    }
     GG_PARSE_ERROR error;
     std::vector<std::string> warnings;
-    if (!buildLevel(art, haveTemplate ? &templateLevel : nullptr, level, &error, warnings)) {
+    if (!buildLevel(art, options.templatePath.empty() ? nullptr : &templateLevel, level, &error, warnings)) {
         reportError(sourcePath, error);
         return kExitBadInput;
     }
     for (const std::string& warning : warnings) {
         std::cerr << sourcePath << ": warning: " << warning << "\n";
     }
-    return writeText(options.output, level.toXml()) ? kExitOk : kExitBadInput;
+    if (!level.checkPlayable(&error)) {
+        reportError(sourcePath, error);
+        return kExitRejected;
+    }
+    return kExitOk;
+}
+
+// The level checks for any source: text art is built as compile builds it, a level file
+// gets the game's test, and a .non file must draw something.
+int checkLevel(const GG_PUZZLE_SOURCE& source, const GG_OPTIONS& options) {
+    if (source.level) {
+        GG_PARSE_ERROR error;
+        if (!source.level->checkPlayable(&error)) {
+            reportError(source.path, error);
+            return kExitRejected;
+        }
+        return kExitOk;
+    }
+    if (source.textArt.picture.empty()) {
+        const bool drawn = std::any_of(source.clues.rows.begin(), source.clues.rows.end(),
+                                       [](const gcClueLine& line) { return gcClues::minimumLength(line) > 0; });
+        if (!drawn) {
+            reportError(source.path, {0, gcLevelFile::kNoPictureCell});
+            return kExitRejected;
+        }
+        return kExitOk;
+    }
+    gcLevelFile level;
+    return buildChecked(source.path, source.textArt, options, level);
 }
 
 // Whether a puzzle passes the content rules; prints why not.
-bool acceptable(const GG_PUZZLE_SOURCE& source, const GG_SOLVE_RESULT& result, bool requireLineSolvable) {
+bool acceptable(const GG_PUZZLE_SOURCE& source, const GG_SOLVE_RESULT& result, const GG_OPTIONS& options) {
     if (result.verdict != GESolveVerdict::Unique) {
-        std::cerr << source.path << ": puzzle is not unique (" << verdictName(result.verdict) << ")\n";
+        std::cerr << source.path << ": " << verdictText(result, options) << "\n";
         return false;
     }
-    if (requireLineSolvable && !result.lineSolvable) {
-        std::cerr << source.path << ": puzzle is not line-solvable (" << result.probedCells
-                  << " cells need probing, " << result.branches << " guesses)\n";
+    if (options.requireLineSolvable && !result.lineSolvable) {
+        std::cerr << source.path << ": puzzle is not line-solvable (" << result.probedCells << " cells need probing, "
+                  << result.branches << " guesses)\n";
         return false;
     }
     return true;
+}
+
+int writeLevel(const std::string& sourcePath, const gcTextArt& art, const GG_OPTIONS& options) {
+    gcLevelFile level;
+    const int status = buildChecked(sourcePath, art, options, level);
+    if (status != kExitOk) {
+        return status;
+    }
+    return writeText(options.output, level.toXml()) ? kExitOk : kExitBadInput;
 }
 
 }  // namespace
@@ -134,38 +213,46 @@ int compile(const GG_OPTIONS& options) {
     if (!loadPuzzle(path, source)) {
         return kExitBadInput;
     }
-    if (!options.skipCheck) {
-        const GG_TIMED_RESULT timed = timedSolve(source.clues, options.maxBranches);
-        if (!acceptable(source, timed.result, options.requireLineSolvable)) {
-            return kExitRejected;
-        }
+    gcLevelFile level;
+    const int status = buildChecked(path, source.textArt, options, level);
+    if (status != kExitOk) {
+        return status;
     }
-    return writeLevel(path, source.textArt, options);
+    if (!options.skipCheck && !acceptable(source, timedSolve(source.clues, options).result, options)) {
+        return kExitRejected;
+    }
+    return writeText(options.output, level.toXml()) ? kExitOk : kExitBadInput;
 }
 
 int check(const GG_OPTIONS& options) {
     if (options.files.empty()) {
-        std::cerr << "usage: tessalune-levels check [--require-line-solvable] FILE...\n";
+        std::cerr << "usage: tessalune-levels check [--require-line-solvable] [--score] FILE...\n";
         return kExitBadInput;
     }
     int status = kExitOk;
+    auto worsen = [&](int code) { status = std::max(status, code); };
     for (const std::string& path : options.files) {
         GG_PUZZLE_SOURCE source;
         if (!loadPuzzle(path, source)) {
-            status = kExitBadInput;
+            worsen(kExitBadInput);
             continue;
         }
-        const GG_TIMED_RESULT timed = timedSolve(source.clues, options.maxBranches);
-        printCheckLine(source, timed);
+        const int levelStatus = checkLevel(source, options);
+        if (levelStatus != kExitOk) {
+            worsen(levelStatus);
+            continue;
+        }
+        const GG_TIMED_RESULT timed = timedSolve(source.clues, options);
+        printCheckLine(source, timed, options);
         // A unique answer must be the drawn picture; anything else is a solver fault.
         if (timed.result.verdict == GESolveVerdict::Unique && source.picture &&
             !(timed.result.solutions.front() == *source.picture)) {
             std::cerr << path << ": internal error: the solver's answer differs from the drawn picture\n";
-            status = kExitBadInput;
+            worsen(kExitBadInput);
             continue;
         }
-        if (!acceptable(source, timed.result, options.requireLineSolvable) && status == kExitOk) {
-            status = kExitRejected;
+        if (!acceptable(source, timed.result, options)) {
+            worsen(kExitRejected);
         }
     }
     return status;
@@ -180,33 +267,34 @@ int solve(const GG_OPTIONS& options) {
     if (!loadPuzzle(options.files.front(), source)) {
         return kExitBadInput;
     }
-    const GG_SOLVE_RESULT result = timedSolve(source.clues, options.maxBranches).result;
+    const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
     switch (result.verdict) {
         case GESolveVerdict::Unique:
             std::cout << result.solutions.front().toText();
             return kExitOk;
-        case GESolveVerdict::None:
-            std::cout << "no solution\n";
-            return kExitRejected;
         case GESolveVerdict::Multiple:
-            std::cout << "several solutions; two of them:\n"
+            std::cout << "more than one answer; two of them:\n"
                       << result.solutions[0].toText() << "\n"
                       << result.solutions[1].toText();
             return kExitRejected;
+        case GESolveVerdict::None:
         case GESolveVerdict::Undecided:
             break;
     }
-    std::cout << "undecided: gave up after " << result.branches << " guesses\n";
+    std::cout << verdictText(result, options) << "\n";
     return kExitRejected;
 }
 
 int import(const GG_OPTIONS& options) {
     if (options.files.size() != 1 || options.output.empty()) {
-        std::cerr << "usage: tessalune-levels import FILE.non|FILE.png -o OUT.txt|OUT.xml [--threshold N]"
+        std::cerr << "usage: tessalune-levels import FILE.non|FILE.png -o OUT.txt|OUT.xml [--threshold 0-256]"
                      " [--template TEMPLATE.xml]\n";
         return kExitBadInput;
     }
     const std::string& path = options.files.front();
+    // A level is held to the rules compile applies; text art is a draft and only warned about.
+    const bool toLevel = hasExtension(options.output, ".xml");
+    const bool enforce = toLevel && !options.skipCheck;
     gcTextArt art;
     if (hasExtension(path, ".png")) {
         GG_PARSE_ERROR error;
@@ -214,26 +302,42 @@ int import(const GG_OPTIONS& options) {
             reportError(path, error);
             return kExitBadInput;
         }
-        const GG_SOLVE_RESULT result = timedSolve(gcClues::fromPicture(art.picture), options.maxBranches).result;
-        if (result.verdict != GESolveVerdict::Unique) {
-            std::cerr << path << ": warning: the imported picture is not a unique puzzle ("
-                      << verdictName(result.verdict) << ")\n";
+        if (art.picture.filledCount() == 0) {
+            std::cerr << path << ": warning: no pixel is darker than the threshold " << options.threshold
+                      << ", so the picture is empty\n";
+        }
+        const GG_SOLVE_RESULT result = timedSolve(gcClues::fromPicture(art.picture), options).result;
+        if (result.verdict != GESolveVerdict::Unique && art.picture.filledCount() > 0) {
+            if (enforce) {
+                std::cerr << path << ": the imported picture has " << verdictText(result, options) << "\n";
+                return kExitRejected;
+            }
+            std::cerr << path << ": warning: the imported picture has " << verdictText(result, options) << "\n";
+        }
+        if (enforce && options.requireLineSolvable && !result.lineSolvable) {
+            std::cerr << path << ": puzzle is not line-solvable\n";
+            return kExitRejected;
         }
     } else if (hasExtension(path, ".non")) {
         GG_PUZZLE_SOURCE source;
         if (!loadPuzzle(path, source)) {
             return kExitBadInput;
         }
-        const GG_SOLVE_RESULT result = timedSolve(source.clues, options.maxBranches).result;
+        const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
         if (result.verdict == GESolveVerdict::Unique) {
             art.picture = result.solutions.front();
+            if (enforce && options.requireLineSolvable && !result.lineSolvable) {
+                std::cerr << path << ": puzzle is not line-solvable\n";
+                return kExitRejected;
+            }
+        } else if (enforce) {
+            std::cerr << path << ": " << verdictText(result, options) << "\n";
+            return kExitRejected;
         } else if (source.picture) {
-            std::cerr << path << ": warning: the clues have " << answersPhrase(result.verdict)
-                      << "; importing the goal picture\n";
+            std::cerr << path << ": warning: " << verdictText(result, options) << "; importing the goal picture\n";
             art.picture = *source.picture;
         } else {
-            std::cerr << path << ": cannot import: the clues have " << answersPhrase(result.verdict)
-                      << " and the file gives no goal\n";
+            std::cerr << path << ": cannot import: " << verdictText(result, options) << ", and the file gives no goal\n";
             return kExitRejected;
         }
         auto add = [&](const char* key, const std::string& value) {
@@ -248,10 +352,97 @@ int import(const GG_OPTIONS& options) {
         std::cerr << path << ": import takes a .non or .png file\n";
         return kExitBadInput;
     }
-    if (hasExtension(options.output, ".xml")) {
+    if (toLevel) {
         return writeLevel(path, art, options);
     }
     return writeText(options.output, art.toText()) ? kExitOk : kExitBadInput;
+}
+
+namespace {
+
+struct GG_PACK_LEVEL {
+    std::string path;
+    double score = 0;
+};
+
+// The puzzle files directly in a pack folder, in name order (the order levels are played).
+std::vector<std::string> puzzleFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string path = entry.path().string();
+        if (entry.is_regular_file(ec) && (hasExtension(path, ".txt") || hasExtension(path, ".non"))) {
+            files.push_back(path);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+int curve(const GG_OPTIONS& options) {
+    if (options.files.empty()) {
+        std::cerr << "usage: tessalune-levels curve [--allow-drop N] PACK_DIR...\n";
+        return kExitBadInput;
+    }
+    int status = kExitOk;
+    auto worsen = [&](int code) { status = std::max(status, code); };
+    double previousMean = -1.0;
+    std::string previousPack;
+    for (const std::string& folder : options.files) {
+        if (!std::filesystem::is_directory(folder)) {
+            std::cerr << folder << ": not a folder\n";
+            worsen(kExitBadInput);
+            continue;
+        }
+        std::vector<GG_PACK_LEVEL> levels;
+        for (const std::string& path : puzzleFiles(folder)) {
+            GG_PUZZLE_SOURCE source;
+            if (!loadPuzzle(path, source)) {
+                worsen(kExitBadInput);
+                continue;
+            }
+            const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
+            if (result.verdict != GESolveVerdict::Unique) {
+                std::cerr << path << ": " << verdictText(result, options) << "\n";
+                worsen(kExitRejected);
+                continue;
+            }
+            levels.push_back({path, measureDifficulty(result).score()});
+            std::cout << path << " score=" << fixed(levels.back().score, 1) << "\n";
+        }
+        if (levels.empty()) {
+            std::cerr << folder << ": no puzzles (.txt or .non) in the folder\n";
+            worsen(kExitBadInput);
+            continue;
+        }
+        double sum = 0;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            sum += levels[i].score;
+            if (i > 0 && levels[i].score < levels[i - 1].score - options.allowedDrop) {
+                std::cerr << levels[i].path << ": score " << fixed(levels[i].score, 1) << " falls more than "
+                          << fixed(options.allowedDrop, 1) << " below the level before it ("
+                          << fixed(levels[i - 1].score, 1) << ")\n";
+                worsen(kExitRejected);
+            }
+        }
+        if (levels.size() > 1 && levels.back().score <= levels.front().score) {
+            std::cerr << folder << ": the last level (" << fixed(levels.back().score, 1)
+                      << ") is not harder than the first (" << fixed(levels.front().score, 1) << ")\n";
+            worsen(kExitRejected);
+        }
+        const double mean = sum / static_cast<double>(levels.size());
+        std::cout << folder << ": " << levels.size() << " levels, mean score " << fixed(mean, 1) << "\n";
+        if (previousMean >= 0 && mean <= previousMean) {
+            std::cerr << folder << ": mean score " << fixed(mean, 1) << " is not above the pack before it ("
+                      << previousPack << ", " << fixed(previousMean, 1) << ")\n";
+            worsen(kExitRejected);
+        }
+        previousMean = mean;
+        previousPack = folder;
+    }
+    return status;
 }
 
 }  // namespace levels_tool

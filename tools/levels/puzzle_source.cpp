@@ -48,6 +48,10 @@ bool loadPuzzle(const std::string& path, GG_PUZZLE_SOURCE& source) {
         reportError(path, {0, "cannot read the file"});
         return false;
     }
+    if (text.starts_with(kPackedMagic)) {
+        reportError(path, {0, "the file is kezlzo-packed; unpack it first (morvane-pack cat) and give the plain file"});
+        return false;
+    }
     GG_PARSE_ERROR error;
     if (hasExtension(path, ".xml")) {
         gcLevelFile level;
@@ -58,6 +62,7 @@ bool loadPuzzle(const std::string& path, GG_PUZZLE_SOURCE& source) {
         source.title = level.title;
         source.author = level.author;
         source.picture = level.picture();
+        source.level = level;
         source.clues = gcClues::fromPicture(*source.picture);
         return true;
     }

@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/puzzle/nonogram/clues.h"
+#include "game/puzzle/nonogram/level_file.h"
 #include "game/puzzle/nonogram/parse_error.h"
 #include "game/puzzle/nonogram/picture.h"
 #include "game/puzzle/nonogram/text_art.h"
@@ -19,7 +21,11 @@ struct GG_PUZZLE_SOURCE {
     gcClues clues;
     std::optional<gcPicture> picture;  // the intended answer, when the file draws one
     gcTextArt textArt;                 // header and picture of a text-art file
+    std::optional<gcLevelFile> level;  // the level file itself, for .xml
 };
+
+// The first bytes of a file in the engine's packed format.
+constexpr std::string_view kPackedMagic = "kezlzo";
 
 bool readWholeFile(const std::string& path, std::string& contents);
 bool hasExtension(const std::string& path, const char* extension);  // case-insensitive

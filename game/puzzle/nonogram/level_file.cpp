@@ -201,6 +201,17 @@ bool gcLevelFile::read(std::string_view xml, GG_PARSE_ERROR* error, bool complet
     return true;
 }
 
+bool gcLevelFile::checkPlayable(GG_PARSE_ERROR* error) const {
+    if (settings.block.x == 0 || settings.block.y == 0) {
+        return failParse(error, 0,
+                         "settings \"block\" " + pairText(settings.block.x, settings.block.y) + " has a zero side");
+    }
+    if (std::none_of(types.begin(), types.end(), [](int type) { return type == GEElement::Square; })) {
+        return failParse(error, 0, kNoPictureCell);
+    }
+    return true;
+}
+
 gcPicture gcLevelFile::picture() const {
     gcPicture picture(settings.grid.x, settings.grid.y);
     for (int y = 0; y < picture.height(); ++y) {

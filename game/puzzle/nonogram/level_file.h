@@ -73,6 +73,12 @@ public:
     bool parseTemplate(std::string_view xml, GG_PARSE_ERROR* error);
     bool has(std::string_view name) const;
 
+    // What the game asks of a level on top of `parse`: no block side of 0 and at least one
+    // picture cell, since such a level could never be laid out or won. The level tool
+    // applies the same test so that it never passes a level the game refuses.
+    bool checkPlayable(GG_PARSE_ERROR* error) const;
+    static constexpr const char* kNoPictureCell = "the picture has no picture cell (type 100)";
+
     gcPicture picture() const;
     void setPicture(const gcPicture& picture);  // also sets "grid"
 

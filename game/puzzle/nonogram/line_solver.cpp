@@ -1,6 +1,8 @@
 #include "game/puzzle/nonogram/line_solver.h"
 
-bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line) {
+#include <algorithm>
+
+bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line, bool* beyondOverlap) {
     const int n = static_cast<int>(line.size());
     const int k = static_cast<int>(runs.size());
     const std::size_t stride = static_cast<std::size_t>(n) + 2;
@@ -69,12 +71,16 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line)
 
     // Cells some valid placement fills: mark every valid start's cover.
     coverDelta_.assign(static_cast<std::size_t>(n) + 1, 0);
+    earliest_.assign(static_cast<std::size_t>(k), n);
+    latest_.assign(static_cast<std::size_t>(k), -1);
     for (int j = 0; j < k; ++j) {
         const int length = runs[static_cast<std::size_t>(j)];
         for (int s = 0; s + length <= n; ++s) {
             if (canFill(s, s + length) && leftOk(j, s) && rightOk(j, s + length)) {
                 ++coverDelta_[static_cast<std::size_t>(s)];
                 --coverDelta_[static_cast<std::size_t>(s + length)];
+                earliest_[static_cast<std::size_t>(j)] = std::min(earliest_[static_cast<std::size_t>(j)], s);
+                latest_[static_cast<std::size_t>(j)] = s;
             }
         }
     }
@@ -84,16 +90,16 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line)
         covered += coverDelta_[static_cast<std::size_t>(c)];
         coverDelta_[static_cast<std::size_t>(c)] = covered;
     }
+    if (beyondOverlap != nullptr) {
+        *beyondOverlap = !overlapFinds(runs, line);
+    }
     // The tables are complete, so writing cells now cannot disturb them.
     for (int c = 0; c < n; ++c) {
         GECellState& cell = line[static_cast<std::size_t>(c)];
         if (cell != GECellState::Unknown) {
             continue;
         }
-        bool canBeEmpty = false;
-        for (int j = 0; j <= k && !canBeEmpty; ++j) {
-            canBeEmpty = pre(j, c) && suf(j, c + 1);
-        }
+        const bool canBeEmpty = splitAt(c, n, k);
         const bool canBeFilled = coverDelta_[static_cast<std::size_t>(c)] > 0;
         if (canBeEmpty && !canBeFilled) {
             cell = GECellState::Empty;
@@ -102,4 +108,57 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line)
         }
     }
     return true;
+}
+
+// Whether the simple rule decides every cell the full solver is about to decide (the forced
+// cells are in `coverDelta_` and the tables; `line` still holds the cells as given).
+bool gcLineSolver::overlapFinds(std::span<const int> runs, std::span<const GECellState> line) {
+    const int n = static_cast<int>(line.size());
+    const int k = static_cast<int>(runs.size());
+    // reach[c] > 0: some run's span from earliest start to latest end covers c;
+    // sure[c] > 0: some run covers c in both its left-most and right-most positions.
+    std::vector<int>& reach = simpleReach_;
+    std::vector<int>& sure = simpleSure_;
+    reach.assign(static_cast<std::size_t>(n) + 1, 0);
+    sure.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 0; j < k; ++j) {
+        const int length = runs[static_cast<std::size_t>(j)];
+        const int first = earliest_[static_cast<std::size_t>(j)];
+        const int last = latest_[static_cast<std::size_t>(j)];
+        ++reach[static_cast<std::size_t>(first)];
+        --reach[static_cast<std::size_t>(last + length)];
+        if (last < first + length) {
+            ++sure[static_cast<std::size_t>(last)];
+            --sure[static_cast<std::size_t>(first + length)];
+        }
+    }
+    int reached = 0;
+    int covered = 0;
+    for (int c = 0; c < n; ++c) {
+        reached += reach[static_cast<std::size_t>(c)];
+        covered += sure[static_cast<std::size_t>(c)];
+        if (line[static_cast<std::size_t>(c)] != GECellState::Unknown) {
+            continue;
+        }
+        const bool canBeEmpty = splitAt(c, n, k);
+        const bool canBeFilled = coverDelta_[static_cast<std::size_t>(c)] > 0;
+        if (canBeEmpty && !canBeFilled && reached > 0) {
+            return false;  // forced empty, but the simple rule sees a run that might reach it
+        }
+        if (canBeFilled && !canBeEmpty && covered == 0) {
+            return false;  // forced filled, but no run surely covers it
+        }
+    }
+    return true;
+}
+
+bool gcLineSolver::splitAt(int c, int n, int k) const {
+    const std::size_t stride = static_cast<std::size_t>(n) + 2;
+    for (int j = 0; j <= k; ++j) {
+        const std::size_t row = static_cast<std::size_t>(j) * stride;
+        if (prefix_[row + static_cast<std::size_t>(c)] && suffix_[row + static_cast<std::size_t>(c) + 1]) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -18,12 +18,24 @@ public:
     // `runs` holds the run lengths, all positive (an empty line has no runs). Updates `line`
     // in place with every forced cell. Returns false when no placement agrees with the known
     // cells (the line is then left unchanged).
-    bool solve(std::span<const int> runs, std::span<GECellState> line);
+    //
+    // When `beyondOverlap` is given it tells whether the line needed more than the simple
+    // rule a person applies first: push every run as far left and as far right as the known
+    // cells allow, fill where a run's two positions overlap, and clear what no run reaches.
+    bool solve(std::span<const int> runs, std::span<GECellState> line, bool* beyondOverlap = nullptr);
 
 private:
+    // Cell c may be empty: some split puts runs < j before it and runs >= j after it.
+    bool splitAt(int c, int n, int k) const;
+    bool overlapFinds(std::span<const int> runs, std::span<const GECellState> line);
+
     std::vector<int> emptyBefore_;   // known-empty cells in [0, i)
     std::vector<int> filledBefore_;  // known-filled cells in [0, i)
     std::vector<char> prefix_;
     std::vector<char> suffix_;
     std::vector<int> coverDelta_;
+    std::vector<int> earliest_;  // first valid start of each run
+    std::vector<int> latest_;    // last valid start of each run
+    std::vector<int> simpleReach_;
+    std::vector<int> simpleSure_;
 };

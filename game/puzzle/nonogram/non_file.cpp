@@ -63,15 +63,30 @@ bool gcNonFile::parse(std::string_view text, GG_PARSE_ERROR* error, int maxSide)
     std::vector<gcClueLine>* section = nullptr;
     std::vector<int>* sectionLines = nullptr;
     int sectionLeft = 0;
+    const char* sectionName = "";
+    // A blank line inside a clue section, when the section then comes up short, was most
+    // likely meant as an empty row or column.
+    int blankInSection = 0;
+    auto blankLineMeantAsEmpty = [&]() {
+        return failParse(error, blankInSection,
+                         std::string("blank line among the ") + sectionName + " clues: an empty line is written as 0 (" +
+                             std::to_string(sectionLeft) + " clue lines missing)");
+    };
 
     const std::vector<std::string_view> lines = nonogram_text::splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
         const std::string_view line = trim(lines[i]);
         if (line.empty()) {
+            if (sectionLeft > 0 && blankInSection == 0) {
+                blankInSection = lineNumber;
+            }
             continue;
         }
         if (sectionLeft > 0) {
+            if (blankInSection > 0 && std::isalpha(static_cast<unsigned char>(line.front()))) {
+                return blankLineMeantAsEmpty();
+            }
             gcClueLine clues;
             if (!parseClueLine(line, clues, lineNumber, error)) {
                 return false;
@@ -111,6 +126,8 @@ bool gcNonFile::parse(std::string_view text, GG_PARSE_ERROR* error, int maxSide)
                 return failParse(error, lineNumber, key + " given twice");
             }
             sectionLeft = count;
+            sectionName = isRows ? "row" : "column";
+            blankInSection = 0;
         } else if (key == "goal") {
             goalLine = lineNumber;
             goalText = std::string(value);
@@ -128,6 +145,9 @@ bool gcNonFile::parse(std::string_view text, GG_PARSE_ERROR* error, int maxSide)
 
     const int lastLine = static_cast<int>(lines.size());
     if (sectionLeft > 0) {
+        if (blankInSection > 0) {
+            return blankLineMeantAsEmpty();
+        }
         return failParse(error, lastLine, "file ends with " + std::to_string(sectionLeft) + " clue lines missing");
     }
     if (width == 0 || height == 0) {

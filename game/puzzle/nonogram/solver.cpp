@@ -1,43 +1,85 @@
 #include "game/puzzle/nonogram/solver.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
-std::vector<int> positiveRuns(const gcClueLine& line, bool& malformed) {
-    std::vector<int> runs;
-    for (int length : line) {
-        if (length > 0) {
-            runs.push_back(length);
-        } else if (length < 0) {
-            malformed = true;
-        }
-    }
-    return runs;
-}
-
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+GECellState opposite(GECellState value) {
+    return value == GECellState::Filled ? GECellState::Empty : GECellState::Filled;
+}
 
 }  // namespace
 
 const char* verdictName(GESolveVerdict verdict) {
     switch (verdict) {
-        case GESolveVerdict::None: return "none";
+        case GESolveVerdict::None: return "no answer";
         case GESolveVerdict::Unique: return "unique";
-        case GESolveVerdict::Multiple: return "multiple";
-        case GESolveVerdict::Undecided: return "undecided";
+        case GESolveVerdict::Multiple: return "more than one answer";
+        case GESolveVerdict::Undecided: return "gave up";
     }
-    return "undecided";
+    return "gave up";
 }
 
 gcSolver::gcSolver(const gcClues& clues) : width_(clues.width()), height_(clues.height()) {
     malformed_ = width_ == 0 || height_ == 0;
+    // Equal clue lists share one id, so the cache serves them all.
+    std::map<std::vector<int>, int> ids;
+    auto lineOf = [&](const gcClueLine& clueLine) {
+        Line line;
+        for (int length : clueLine) {
+            if (length > 0) {
+                line.runs.push_back(length);
+            } else if (length < 0) {
+                malformed_ = true;
+            }
+        }
+        line.clueId = ids.emplace(line.runs, static_cast<int>(ids.size())).first->second;
+        return line;
+    };
     for (const gcClueLine& line : clues.rows) {
-        rowRuns_.push_back(positiveRuns(line, malformed_));
+        rows_.push_back(lineOf(line));
     }
     for (const gcClueLine& line : clues.columns) {
-        columnRuns_.push_back(positiveRuns(line, malformed_));
+        columns_.push_back(lineOf(line));
     }
+}
+
+// What the clues show without solving: a line whose runs cannot fit, or row and column
+// clues that disagree on the number of filled cells.
+bool gcSolver::cluesFit(std::string& reason) const {
+    if (malformed_) {
+        reason = width_ == 0 || height_ == 0 ? "the puzzle has no cells" : "a clue is negative";
+        return false;
+    }
+    long long rowTotal = 0;
+    long long columnTotal = 0;
+    auto fits = [&](const std::vector<Line>& lines, int length, const char* kind, long long& total) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            gcClueLine clues(lines[i].runs.begin(), lines[i].runs.end());
+            const int needed = gcClues::minimumLength(clues);
+            if (needed > length) {
+                reason = std::string(kind) + " " + std::to_string(i + 1) + " (clues " + gcClues::format(clues) +
+                         ") needs " + std::to_string(needed) + " cells but has " + std::to_string(length);
+                return false;
+            }
+            for (int run : clues) {
+                total += run;
+            }
+        }
+        return true;
+    };
+    if (!fits(rows_, width_, "row", rowTotal) || !fits(columns_, height_, "column", columnTotal)) {
+        return false;
+    }
+    if (rowTotal != columnTotal) {
+        reason = "the row clues add up to " + std::to_string(rowTotal) + " filled cells, the column clues to " +
+                 std::to_string(columnTotal);
+        return false;
+    }
+    return true;
 }
 
 void gcSolver::reset() {
@@ -48,27 +90,24 @@ void gcSolver::reset() {
     columnDirty_.assign(at(width_), 1);
     probeStamp_.assign(count, 0);
     probeValue_.assign(count, GECellState::Unknown);
+    fillReach_.assign(count, 0);
+    emptyReach_.assign(count, 0);
     stamp_ = 0;
     clock_ = 1;
     rowChanged_.assign(at(height_), clock_);
     columnChanged_.assign(at(width_), clock_);
     probedAt_.assign(count, 0);
     work_ = 0;
+    probes_ = 0;
 }
+
+// ---- cells and the trail ----
 
 void gcSolver::assign(int cell, GECellState value) {
     cells_[at(cell)] = value;
     trail_.push_back(cell);
     rowDirty_[at(cell / width_)] = 1;
     columnDirty_[at(cell % width_)] = 1;
-}
-
-void gcSolver::noteChanges(std::size_t from) {
-    ++clock_;
-    for (std::size_t i = from; i < trail_.size(); ++i) {
-        rowChanged_[at(trail_[i] / width_)] = clock_;
-        columnChanged_[at(trail_[i] % width_)] = clock_;
-    }
 }
 
 void gcSolver::undo(std::size_t mark) {
@@ -78,149 +117,14 @@ void gcSolver::undo(std::size_t mark) {
     }
 }
 
-void gcSolver::countWork(int length, std::size_t runs) {
-    work_ += static_cast<long long>(length) * static_cast<long long>(runs + 1);
-}
-
-// Row `index` (cells index * width .. , one apart) or column `index` (cells index, width
-// apart). Changed cells mark the crossing lines for another look.
-bool gcSolver::solveLine(bool isRow, int index) {
-    const int count = isRow ? width_ : height_;
-    const int first = isRow ? index * width_ : index;
-    const int step = isRow ? 1 : width_;
-    const std::vector<int>& runs = isRow ? rowRuns_[at(index)] : columnRuns_[at(index)];
-    std::vector<char>& crossing = isRow ? columnDirty_ : rowDirty_;
-    countWork(count, runs.size());
-    line_.resize(at(count));
-    for (int i = 0; i < count; ++i) {
-        line_[at(i)] = cells_[at(first + i * step)];
+// Advances the clock and stamps the lines of the cells decided since `from`, so that
+// probing looks at their cells again.
+void gcSolver::noteChanges(std::size_t from) {
+    ++clock_;
+    for (std::size_t i = from; i < trail_.size(); ++i) {
+        rowChanged_[at(trail_[i] / width_)] = clock_;
+        columnChanged_[at(trail_[i] % width_)] = clock_;
     }
-    if (!lineSolver_.solve(runs, line_)) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int cell = first + i * step;
-        if (cells_[at(cell)] != line_[at(i)]) {
-            cells_[at(cell)] = line_[at(i)];
-            trail_.push_back(cell);
-            crossing[at(i)] = 1;
-        }
-    }
-    return true;
-}
-
-bool gcSolver::propagate(int* sweeps) {
-    bool ok = true;
-    bool pending = true;
-    while (ok && pending) {
-        if (sweeps != nullptr) {
-            ++*sweeps;
-        }
-        for (int y = 0; ok && y < height_; ++y) {
-            if (rowDirty_[at(y)]) {
-                rowDirty_[at(y)] = 0;
-                ok = solveLine(true, y);
-            }
-        }
-        for (int x = 0; ok && x < width_; ++x) {
-            if (columnDirty_[at(x)]) {
-                columnDirty_[at(x)] = 0;
-                ok = solveLine(false, x);
-            }
-        }
-        pending = std::find(rowDirty_.begin(), rowDirty_.end(), 1) != rowDirty_.end() ||
-                  std::find(columnDirty_.begin(), columnDirty_.end(), 1) != columnDirty_.end();
-    }
-    if (!ok) {
-        std::fill(rowDirty_.begin(), rowDirty_.end(), 0);
-        std::fill(columnDirty_.begin(), columnDirty_.end(), 0);
-    }
-    return ok;
-}
-
-// Sound but not exhaustive: a cell is retried only when its own row or column changed since
-// its last probe, which skips most probes that could not tell anything new. Stops early
-// (returning true, nothing wrong found) when the work budget is spent.
-bool gcSolver::probe(const GG_SOLVE_LIMITS& limits) {
-    const int count = width_ * height_;
-    std::vector<std::pair<int, GECellState>> agreed;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (int cell = 0; cell < count; ++cell) {
-            if (cells_[at(cell)] != GECellState::Unknown) {
-                continue;
-            }
-            const std::uint64_t lastChange =
-                std::max(rowChanged_[at(cell / width_)], columnChanged_[at(cell % width_)]);
-            if (probedAt_[at(cell)] >= lastChange) {
-                continue;
-            }
-            if (work_ >= limits.maxWork) {
-                return true;
-            }
-            probedAt_[at(cell)] = clock_;
-            const std::size_t mark = trail_.size();
-            assign(cell, GECellState::Filled);
-            const bool fillFits = propagate(nullptr);
-            if (fillFits) {
-                ++stamp_;
-                for (std::size_t i = mark; i < trail_.size(); ++i) {
-                    const int decided = trail_[i];
-                    probeStamp_[at(decided)] = stamp_;
-                    probeValue_[at(decided)] = cells_[at(decided)];
-                }
-            }
-            undo(mark);
-
-            assign(cell, GECellState::Empty);
-            const bool emptyFits = propagate(nullptr);
-            if (!fillFits && !emptyFits) {
-                return false;
-            }
-            if (!fillFits) {
-                noteChanges(mark);  // the cell is empty: keep everything the empty try decided
-                changed = true;
-                continue;
-            }
-            if (!emptyFits) {
-                undo(mark);
-                assign(cell, GECellState::Filled);
-                if (!propagate(nullptr)) {
-                    return false;
-                }
-                noteChanges(mark);
-                changed = true;
-                continue;
-            }
-            // Both values fit: keep only what both tries decided alike.
-            agreed.clear();
-            for (std::size_t i = mark; i < trail_.size(); ++i) {
-                const int decided = trail_[i];
-                if (probeStamp_[at(decided)] == stamp_ && probeValue_[at(decided)] == cells_[at(decided)]) {
-                    agreed.emplace_back(decided, cells_[at(decided)]);
-                }
-            }
-            undo(mark);
-            if (agreed.empty()) {
-                continue;
-            }
-            for (const auto& [decided, value] : agreed) {
-                assign(decided, value);
-            }
-            if (!propagate(nullptr)) {
-                return false;
-            }
-            noteChanges(mark);
-            changed = true;
-        }
-    }
-    return true;
-}
-
-int gcSolver::firstUnknown() const {
-    const auto found = std::find(cells_.begin(), cells_.end(), GECellState::Unknown);
-    return found == cells_.end() ? -1 : static_cast<int>(found - cells_.begin());
 }
 
 int gcSolver::unknownCount() const {
@@ -237,26 +141,249 @@ gcPicture gcSolver::picture() const {
     return picture;
 }
 
+// ---- line solving ----
+
+// Row `index` (cells index * width .. , one apart) or column `index` (cells index, width
+// apart). Changed cells mark the crossing lines for another look.
+bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
+    const int count = isRow ? width_ : height_;
+    const int first = isRow ? index * width_ : index;
+    const int step = isRow ? 1 : width_;
+    const Line& clues = isRow ? rows_[at(index)] : columns_[at(index)];
+    std::vector<char>& crossing = isRow ? columnDirty_ : rowDirty_;
+    line_.resize(at(count));
+    for (int i = 0; i < count; ++i) {
+        line_[at(i)] = cells_[at(first + i * step)];
+    }
+    bool beyondOverlap = false;
+    if (stats != nullptr) {
+        work_ += static_cast<long long>(count) * static_cast<long long>(clues.runs.size() + 1);
+        if (!lineSolver_.solve(clues.runs, line_, &beyondOverlap)) {
+            return false;
+        }
+    } else {
+        // A cache hit costs a pass over the line; a miss the full solve.
+        work_ += count;
+        switch (cache_.find(clues.clueId, line_, cacheKey_)) {
+            case gcLineCache::Lookup::Contradiction: return false;
+            case gcLineCache::Lookup::Solved: break;
+            case gcLineCache::Lookup::Miss: {
+                work_ += static_cast<long long>(count) * static_cast<long long>(clues.runs.size());
+                const bool fits = lineSolver_.solve(clues.runs, line_);
+                cache_.store(cacheKey_, fits, line_);
+                if (!fits) {
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    bool decided = false;
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i * step;
+        if (cells_[at(cell)] != line_[at(i)]) {
+            cells_[at(cell)] = line_[at(i)];
+            trail_.push_back(cell);
+            crossing[at(i)] = 1;
+            decided = true;
+        }
+    }
+    if (stats != nullptr && decided) {
+        ++stats->lineSteps;
+        stats->hardLineSteps += beyondOverlap ? 1 : 0;
+    }
+    return true;
+}
+
+void gcSolver::clearDirty() {
+    std::fill(rowDirty_.begin(), rowDirty_.end(), 0);
+    std::fill(columnDirty_.begin(), columnDirty_.end(), 0);
+}
+
+// Solves the marked lines, rows then columns, until none is marked. False on a
+// contradiction (the marks are then cleared; the caller undoes the cells).
+bool gcSolver::propagate(GG_SOLVE_RESULT* stats) {
+    bool pending = true;
+    while (pending) {
+        for (int y = 0; y < height_; ++y) {
+            if (rowDirty_[at(y)]) {
+                rowDirty_[at(y)] = 0;
+                if (!solveLine(true, y, stats)) {
+                    clearDirty();
+                    return false;
+                }
+            }
+        }
+        for (int x = 0; x < width_; ++x) {
+            if (columnDirty_[at(x)]) {
+                columnDirty_[at(x)] = 0;
+                if (!solveLine(false, x, stats)) {
+                    clearDirty();
+                    return false;
+                }
+            }
+        }
+        if (stats != nullptr) {
+            if (++stats->sweeps == 1) {
+                stats->firstSweepSolved = 1.0 - static_cast<double>(unknownCount()) / static_cast<double>(cells_.size());
+            }
+        }
+        pending = std::find(rowDirty_.begin(), rowDirty_.end(), 1) != rowDirty_.end() ||
+                  std::find(columnDirty_.begin(), columnDirty_.end(), 1) != columnDirty_.end();
+    }
+    return true;
+}
+
+// ---- probing ----
+
+bool gcSolver::tryValue(int cell, GECellState value) {
+    assign(cell, value);
+    return propagate();
+}
+
+// Stamps what the try since `mark` decided, to be compared with the other value's try.
+void gcSolver::rememberBranch(std::size_t mark) {
+    ++stamp_;
+    for (std::size_t i = mark; i < trail_.size(); ++i) {
+        const int decided = trail_[i];
+        probeStamp_[at(decided)] = stamp_;
+        probeValue_[at(decided)] = cells_[at(decided)];
+    }
+}
+
+// Both values of the probed cell fit and the empty try is on the trail since `mark`: keeps
+// the cells that the filled try decided alike.
+gcSolver::ProbeOutcome gcSolver::keepAgreed(std::size_t mark) {
+    agreed_.clear();
+    for (std::size_t i = mark; i < trail_.size(); ++i) {
+        const int decided = trail_[i];
+        if (probeStamp_[at(decided)] == stamp_ && probeValue_[at(decided)] == cells_[at(decided)]) {
+            agreed_.emplace_back(decided, cells_[at(decided)]);
+        }
+    }
+    undo(mark);
+    if (agreed_.empty()) {
+        return ProbeOutcome::Nothing;
+    }
+    for (const auto& [decided, value] : agreed_) {
+        assign(decided, value);
+    }
+    if (!propagate()) {
+        return ProbeOutcome::Contradiction;
+    }
+    noteChanges(mark);
+    return ProbeOutcome::Decided;
+}
+
+// Tries both values of `cell`. A value that contradicts leaves the other decided (with all
+// it implies); when both fit, what they agree on is decided.
+gcSolver::ProbeOutcome gcSolver::probeCell(int cell) {
+    probedAt_[at(cell)] = clock_;
+    ++probes_;
+    const std::size_t mark = trail_.size();
+    const bool fillFits = tryValue(cell, GECellState::Filled);
+    fillReach_[at(cell)] = static_cast<int>(trail_.size() - mark);
+    if (fillFits) {
+        rememberBranch(mark);
+    }
+    undo(mark);
+    const bool emptyFits = tryValue(cell, GECellState::Empty);
+    emptyReach_[at(cell)] = static_cast<int>(trail_.size() - mark);
+    if (!fillFits && !emptyFits) {
+        undo(mark);
+        return ProbeOutcome::Contradiction;
+    }
+    if (!fillFits) {
+        noteChanges(mark);  // the cell is empty: keep everything the empty try decided
+        return ProbeOutcome::Decided;
+    }
+    if (!emptyFits) {
+        undo(mark);
+        if (!tryValue(cell, GECellState::Filled)) {
+            return ProbeOutcome::Contradiction;
+        }
+        noteChanges(mark);
+        return ProbeOutcome::Decided;
+    }
+    return keepAgreed(mark);
+}
+
+// Sound but not exhaustive: a cell is retried only when its own row or column changed since
+// its last probe, which skips most probes that could not tell anything new.
+bool gcSolver::stale(int cell) const {
+    const std::uint64_t lastChange = std::max(rowChanged_[at(cell / width_)], columnChanged_[at(cell % width_)]);
+    return probedAt_[at(cell)] < lastChange;
+}
+
+// Probes until a whole round tells nothing new. False on a contradiction; stops early
+// (returning true, nothing wrong found) when the work budget is spent.
+bool gcSolver::probe() {
+    const int count = width_ * height_;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int cell = 0; cell < count; ++cell) {
+            if (cells_[at(cell)] != GECellState::Unknown || !stale(cell)) {
+                continue;
+            }
+            if (work_ >= maxWork_) {
+                return true;
+            }
+            switch (probeCell(cell)) {
+                case ProbeOutcome::Contradiction: return false;
+                case ProbeOutcome::Decided: changed = true; break;
+                case ProbeOutcome::Nothing: break;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- search ----
+
+// The undecided cell whose probes decided the most on both sides: guessing it shrinks both
+// subtrees. `first` is the value whose try decided more, tried first. -1 when none is left.
+int gcSolver::chooseBranchCell(GECellState& first) const {
+    int best = -1;
+    long long bestScore = -1;
+    for (int cell = 0; cell < width_ * height_; ++cell) {
+        if (cells_[at(cell)] != GECellState::Unknown) {
+            continue;
+        }
+        const long long score = static_cast<long long>(fillReach_[at(cell)] + 1) * (emptyReach_[at(cell)] + 1);
+        if (score > bestScore) {
+            bestScore = score;
+            best = cell;
+        }
+    }
+    if (best >= 0) {
+        first = fillReach_[at(best)] >= emptyReach_[at(best)] ? GECellState::Filled : GECellState::Empty;
+    }
+    return best;
+}
+
 // Depth-first over guesses with an explicit stack: a guess decides at least one cell, so the
 // depth can reach the cell count, too deep for recursion on large grids.
-void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
+void gcSolver::search(GG_SOLVE_RESULT& result) {
     std::vector<Frame> stack;
     bool descend = true;
     while (true) {
         if (descend) {
-            const int cell = firstUnknown();
+            GECellState first = GECellState::Filled;
+            const int cell = chooseBranchCell(first);
             if (cell < 0) {
                 result.solutions.push_back(picture());
                 if (result.solutions.size() >= 2) {
                     return;
                 }
             } else {
-                if (result.branches >= limits.maxBranches || work_ >= limits.maxWork) {
+                if (work_ >= maxWork_) {
                     result.verdict = GESolveVerdict::Undecided;
                     return;
                 }
                 ++result.branches;
-                stack.push_back({cell, trail_.size(), 0});
+                stack.push_back({cell, trail_.size(), 0, first});
+                result.depth = std::max(result.depth, static_cast<int>(stack.size()));
             }
         }
         descend = false;
@@ -268,14 +395,14 @@ void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
                 stack.pop_back();
                 continue;
             }
-            assign(frame.cell, frame.tried == 0 ? GECellState::Filled : GECellState::Empty);
+            const GECellState value = frame.tried == 0 ? frame.first : opposite(frame.first);
             ++frame.tried;
-            descend = propagate(nullptr);
+            descend = tryValue(frame.cell, value);
             if (descend) {
                 // Probing at every guess finds wrong guesses while they are shallow; without
                 // it, sparse puzzles thrash in deep subtrees that cannot hold an answer.
                 noteChanges(frame.mark);
-                descend = probe(limits);
+                descend = probe();
             }
         }
         if (!descend) {
@@ -286,25 +413,33 @@ void gcSolver::search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits) {
 
 GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     GG_SOLVE_RESULT result;
-    if (malformed_) {
+    result.cells = width_ * height_;
+    if (!cluesFit(result.reason)) {
         return result;
     }
+    maxWork_ = limits.maxWork;
     reset();
-    if (!propagate(&result.sweeps)) {
-        result.work = work_;
+    const bool linesFit = propagate(&result);
+    result.work = work_;
+    if (!linesFit) {
+        result.reason = "line solving alone meets a contradiction";
         return result;
     }
     const int unknownAfterLines = unknownCount();
     result.lineSolvable = unknownAfterLines == 0;
     if (!result.lineSolvable) {
-        if (!probe(limits)) {
+        const bool probesFit = probe();
+        result.probes = probes_;
+        result.probedCells = unknownAfterLines - unknownCount();
+        if (!probesFit) {
             result.work = work_;
+            result.reason = "every value of some cell leads to a contradiction";
+            result.decidedBeforeSearch = result.cells - unknownCount();
             return result;
         }
-        result.probedCells = unknownAfterLines - unknownCount();
     }
-    result.verdict = GESolveVerdict::None;
-    search(result, limits);
+    result.decidedBeforeSearch = result.cells - unknownCount();
+    search(result);
     result.work = work_;
     if (result.verdict == GESolveVerdict::Undecided && result.solutions.size() < 2) {
         return result;

@@ -1,20 +1,28 @@
-// Solves a nonogram from its clues and says how hard it is.
+// Solves a nonogram from its clues, tells whether the answer is unique, and records how much
+// reasoning it took (the difficulty measure reads those figures).
 //
-// Three stages, each used only when the one before stalls:
-// 1. line solving: every row and column is solved on its own (`gcLineSolver`) until nothing
+// Stages, each used only when the one before stalls:
+// 1. the clues are checked on their own: every line's runs must fit and the row clues must
+//    add up to as many filled cells as the column clues, else there is no answer at once;
+// 2. line solving: every row and column is solved on its own (`gcLineSolver`) until nothing
 //    changes; a puzzle finished here is "line-solvable", the fair kind players expect;
-// 2. probing: each undecided cell is tried both ways with line solving; a value that leads
-//    to a contradiction is ruled out, and cells both tries agree on are decided;
-// 3. search: depth-first guessing with line solving at every step, stopping at the second
-//    solution, so "unique" can be told from "several" and from "none".
-// Changes are recorded on a trail and undone on backtrack, so no grid is ever copied.
+// 3. probing: each undecided cell is tried both ways with line solving to a standstill; a
+//    value that leads to a contradiction is ruled out, and cells both tries agree on are
+//    decided; repeated until no probe tells anything new;
+// 4. search: depth-first guessing with stages 2 and 3 at every guess, on the cell whose
+//    probes decided the most on both sides, until the space is exhausted or a second answer
+//    turns up, so "unique" is told from "more than one" and from "none".
+// Changes are recorded on a trail and undone on backtrack, so no grid is ever copied; line
+// results are cached (`gcLineCache`) since probing solves the same lines again and again.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/puzzle/nonogram/cell_state.h"
 #include "game/puzzle/nonogram/clues.h"
+#include "game/puzzle/nonogram/line_cache.h"
 #include "game/puzzle/nonogram/line_solver.h"
 #include "game/puzzle/nonogram/picture.h"
 
@@ -22,29 +30,41 @@ enum class GESolveVerdict {
     None,       // no picture fits the clues
     Unique,     // exactly one picture fits
     Multiple,   // two or more pictures fit
-    Undecided,  // the search hit its branch limit before it could tell
+    Undecided,  // the work limit was reached before the search could tell
 };
 
-// "none", "unique", "multiple", "undecided".
+// "no answer", "unique", "more than one answer", "gave up".
 const char* verdictName(GESolveVerdict verdict);
 
-// Bounds on the effort, so that a puzzle with an astronomical number of answers (sparse
-// random pictures) ends as `Undecided` instead of running for hours. Counted in steps, not
-// time, so the verdict is the same on every machine.
+// The one bound on effort, so that a puzzle with an astronomical number of answers ends as
+// `Undecided` instead of running for hours. Counted in line-solver steps (a line of n cells
+// and k runs costs n x (k + 1)), not in time, so the verdict is the same on every machine.
 struct GG_SOLVE_LIMITS {
-    long maxBranches = 100'000;  // guesses made by the search
-    // Line-solver work, all stages together, in cell x (runs + 1) steps; the default is
-    // several seconds of an optimised build.
-    long long maxWork = 500'000'000;
+    // About ten seconds of an optimised build; puzzles with one answer need far less.
+    static constexpr long long kDefaultMaxWork = 10'000'000'000;
+    long long maxWork = kDefaultMaxWork;
 };
 
 struct GG_SOLVE_RESULT {
     GESolveVerdict verdict = GESolveVerdict::None;
-    bool lineSolvable = false;  // line solving alone finished the picture
-    int sweeps = 0;             // line-solving passes (rows, then columns) until nothing changed
-    int probedCells = 0;        // cells decided by probing once line solving stalled
-    long branches = 0;          // guesses made by the search
-    long long work = 0;         // line-solver steps spent (see `GG_SOLVE_LIMITS::maxWork`)
+    std::string reason;  // why there is no answer, when the clues alone show it
+
+    // Line solving from the empty grid.
+    bool lineSolvable = false;     // line solving alone finished the picture
+    int sweeps = 0;                // passes (all rows, then all columns) until nothing changed
+    double firstSweepSolved = 0;   // fraction of the cells the first pass decided
+    int lineSteps = 0;             // line solves that decided at least one cell
+    int hardLineSteps = 0;         // of those, the ones that needed more than simple overlap
+
+    // Probing and search.
+    int probes = 0;                // cells tried both ways before the first guess
+    int probedCells = 0;           // cells those probes decided
+    int decidedBeforeSearch = 0;   // cells known when the first guess was made (or at the end)
+    int cells = 0;                 // cells in the grid
+    long branches = 0;             // guesses made by the search
+    int depth = 0;                 // deepest nesting of guesses
+    long long work = 0;            // line-solver steps spent (see `GG_SOLVE_LIMITS`)
+
     std::vector<gcPicture> solutions;  // none, the one, or the first two found
 };
 
@@ -55,37 +75,61 @@ public:
     GG_SOLVE_RESULT solve(const GG_SOLVE_LIMITS& limits = {});
 
 private:
+    enum class ProbeOutcome { Nothing, Decided, Contradiction };
+
     struct Frame {
         int cell;
         std::size_t mark;
         int tried;
+        GECellState first;
     };
 
+    struct Line {
+        std::vector<int> runs;
+        int clueId;
+    };
+
+    bool cluesFit(std::string& reason) const;
     void reset();
+
+    // Cells and the trail.
     void assign(int cell, GECellState value);
     void undo(std::size_t mark);
-    bool propagate(int* sweeps);
-    void countWork(int length, std::size_t runs);
-    bool solveLine(bool isRow, int index);
-    bool probe(const GG_SOLVE_LIMITS& limits);
     void noteChanges(std::size_t from);
-    void search(GG_SOLVE_RESULT& result, const GG_SOLVE_LIMITS& limits);
-    int firstUnknown() const;
     int unknownCount() const;
     gcPicture picture() const;
+
+    // Line solving. With `stats`, the root's line stage: no cache, and the figures recorded.
+    bool solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats);
+    bool propagate(GG_SOLVE_RESULT* stats = nullptr);
+    void clearDirty();
+
+    // Probing.
+    bool tryValue(int cell, GECellState value);
+    void rememberBranch(std::size_t mark);
+    ProbeOutcome keepAgreed(std::size_t mark);
+    ProbeOutcome probeCell(int cell);
+    bool stale(int cell) const;
+    bool probe();
+
+    // Search.
+    int chooseBranchCell(GECellState& first) const;
+    void search(GG_SOLVE_RESULT& result);
 
     int width_ = 0;
     int height_ = 0;
     bool malformed_ = false;
-    std::vector<std::vector<int>> rowRuns_;
-    std::vector<std::vector<int>> columnRuns_;
+    std::vector<Line> rows_;
+    std::vector<Line> columns_;
 
     std::vector<GECellState> cells_;
     std::vector<int> trail_;
     std::vector<char> rowDirty_;
     std::vector<char> columnDirty_;
     std::vector<GECellState> line_;
+    std::string cacheKey_;
     gcLineSolver lineSolver_;
+    gcLineCache cache_;
 
     // Probing only retries a cell after its row or column changed since its last probe:
     // `rowChanged_`/`columnChanged_` hold the clock of a line's last change, `probedAt_` the
@@ -94,9 +138,17 @@ private:
     std::vector<std::uint64_t> rowChanged_;
     std::vector<std::uint64_t> columnChanged_;
     std::vector<std::uint64_t> probedAt_;
-    long long work_ = 0;
 
+    // The cells the last filled try decided (`probeStamp_` equal to `stamp_`), and how many
+    // cells each value of a cell decided when it was last probed (the branching heuristic).
     std::vector<unsigned> probeStamp_;
     std::vector<GECellState> probeValue_;
     unsigned stamp_ = 0;
+    std::vector<int> fillReach_;
+    std::vector<int> emptyReach_;
+    std::vector<std::pair<int, GECellState>> agreed_;
+
+    long long work_ = 0;
+    long long maxWork_ = GG_SOLVE_LIMITS::kDefaultMaxWork;
+    int probes_ = 0;
 };

@@ -75,11 +75,11 @@ TEST(LevelsTool, CheckPrintsOneLinePerPuzzleAndFailsOnTheWorst) {
 
     const auto several = levels("check " + house + " " + diagonal);
     EXPECT_EQ(several.exitCode, 1);
-    EXPECT_TRUE(contains(several.output, "diagonal.txt 2x2 multiple")) << several.output;
+    EXPECT_TRUE(contains(several.output, "diagonal.txt 2x2 more than one answer")) << several.output;
 
     const auto nothing = levels("check " + none);
     EXPECT_EQ(nothing.exitCode, 1);
-    EXPECT_TRUE(contains(nothing.output, "none.non 3x2 none")) << nothing.output;
+    EXPECT_TRUE(contains(nothing.output, "none.non 3x2 no answer")) << nothing.output;
 }
 
 TEST(LevelsTool, BadInputIsOneLineNamingFileAndLine) {
@@ -118,11 +118,11 @@ TEST(LevelsTool, SolveSaysWhatItFound) {
 
     const auto several = levels("solve " + shellQuote(root.write("d.txt", kDiagonal)));
     EXPECT_EQ(several.exitCode, 1);
-    EXPECT_TRUE(contains(several.output, "several solutions")) << several.output;
+    EXPECT_TRUE(contains(several.output, "more than one answer; two of them:\n#.\n.#\n\n.#\n#.\n")) << several.output;
 
     const auto none = levels("solve " + shellQuote(root.write("n.non", kNoAnswer)));
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.output, "no solution\n");
+    EXPECT_EQ(none.output, "no answer: line solving alone meets a contradiction\n");
 }
 
 TEST(LevelsTool, CompileTakesHeaderThenTemplateThenDefaults) {
@@ -169,7 +169,7 @@ TEST(LevelsTool, CompileFitsLargeGridsAndRefusesUnfairPuzzles) {
 
     const auto refused = levels("compile " + shellQuote(root.write("d.txt", kDiagonal)) + " -o " + shellQuote(root / "d.xml"));
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(contains(refused.output, "not unique")) << refused.output;
+    EXPECT_TRUE(contains(refused.output, "d.txt: more than one answer")) << refused.output;
     EXPECT_EQ(root.read("d.xml"), "");
 
     const auto badKey = levels("compile " + shellQuote(root.write("k.txt", std::string("colour: red\n") + kHouse)) + " -o " +
@@ -238,6 +238,144 @@ TEST(LevelsTool, ImportsSmallImagesByThreshold) {
     const auto broken = levels("import " + shellQuote(root.write("broken.png", "not a png")) + " -o " + shellQuote(root / "c.txt"));
     EXPECT_EQ(broken.exitCode, 2);
     EXPECT_EQ(lineCount(broken.output), 1) << broken.output;
+}
+
+TEST(LevelsTool, RefusesWhatTheGameWouldRefuse) {
+    kit::TempRoot root;
+    const char* const reason = "the picture has no picture cell (type 100)";
+    const std::string blank = shellQuote(root.write("blank.txt", "title: Nothing\n\n...\n...\n"));
+    const auto compiled = levels("compile " + blank + " -o " + shellQuote(root / "blank.xml"));
+    EXPECT_EQ(compiled.exitCode, 1) << compiled.output;
+    EXPECT_TRUE(contains(compiled.output, "blank.txt: " + std::string(reason))) << compiled.output;
+    EXPECT_EQ(root.read("blank.xml"), "");
+
+    struct Case {
+        std::string file;
+        std::string content;
+        int exitCode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"blank.txt", "...\n...\n", 1, reason},
+        {"blank.non", "width 2\nheight 1\nrows\n0\ncolumns\n0\n0\n", 1, reason},
+        // The header is read as compile reads it.
+        {"key.txt", std::string("colour: red\n") + kHouse, 2, "key.txt:1: unknown header key \"colour\""},
+        {"cell.txt", std::string("cell: huge\n") + kHouse, 2, "cell.txt:1: bad value \"huge\" for cell"},
+        {"packed.txt", std::string("kezlzo\x10\0\0\0", 10) + "xyz", 2, "packed.txt: the file is kezlzo-packed"},
+    };
+    for (const Case& c : cases) {
+        const auto result = levels("check " + shellQuote(root.write(c.file, c.content)));
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.file << ": " << result.output;
+        EXPECT_TRUE(contains(result.output, c.expected)) << result.output;
+    }
+}
+
+TEST(LevelsTool, ImportToALevelChecksLikeCompile) {
+    kit::TempRoot root;
+    const std::string diagonal = writePng(root, "diagonal.png", {"#.", ".#"});
+    const auto draft = levels("import " + shellQuote(diagonal) + " -o " + shellQuote(root / "d.txt"));
+    EXPECT_EQ(draft.exitCode, 0) << draft.output;
+    EXPECT_TRUE(contains(draft.output, "warning: the imported picture has more than one answer")) << draft.output;
+
+    const auto level = levels("import " + shellQuote(diagonal) + " -o " + shellQuote(root / "d.xml"));
+    EXPECT_EQ(level.exitCode, 1) << level.output;
+    EXPECT_TRUE(contains(level.output, "diagonal.png: the imported picture has more than one answer")) << level.output;
+    EXPECT_EQ(root.read("d.xml"), "");
+
+    const std::string white = writePng(root, "white.png", {"...", "..."});
+    const auto empty = levels("import " + shellQuote(white) + " -o " + shellQuote(root / "w.xml"));
+    EXPECT_EQ(empty.exitCode, 1) << empty.output;
+    EXPECT_TRUE(contains(empty.output, "warning: no pixel is darker than the threshold 128")) << empty.output;
+    EXPECT_TRUE(contains(empty.output, "white.png: the picture has no picture cell (type 100)")) << empty.output;
+
+    // A .non file whose clues allow two answers gives its goal as text art, but no level.
+    const std::string goal = root.write("x.non", "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\ngoal 1001\n");
+    EXPECT_EQ(levels("import " + shellQuote(goal) + " -o " + shellQuote(root / "x.txt")).exitCode, 0);
+    EXPECT_EQ(root.read("x.txt"), "#.\n.#\n");
+    const auto refused = levels("import " + shellQuote(goal) + " -o " + shellQuote(root / "x.xml"));
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_TRUE(contains(refused.output, "x.non: more than one answer")) << refused.output;
+}
+
+TEST(LevelsTool, WorkLimitIsTheOneLimitAndSaysHowFarItGot) {
+    // A sparse 60 x 60 picture: too many possibilities for a few million steps.
+    std::string art;
+    unsigned state = 12345;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            state = state * 1103515245u + 12345u;
+            art += ((state >> 16) % 100) < 30 ? '#' : '.';
+        }
+        art += '\n';
+    }
+    kit::TempRoot root;
+    const auto gaveUp = levels("check --max-work 2 " + shellQuote(root.write("sparse.txt", art)));
+    EXPECT_EQ(gaveUp.exitCode, 1) << gaveUp.output;
+    EXPECT_TRUE(contains(gaveUp.output, "sparse.txt 60x60 gave up")) << gaveUp.output;
+    EXPECT_TRUE(contains(gaveUp.output, "sparse.txt: gave up: reached the work limit of 2 million steps (--max-work) after "))
+        << gaveUp.output;
+    EXPECT_TRUE(contains(gaveUp.output, " of 3600 cells were decided before guessing")) << gaveUp.output;
+
+    const auto help = levels("--help");
+    EXPECT_TRUE(contains(help.output, "--max-work N")) << help.output;
+    EXPECT_FALSE(contains(help.output, "--max-branches"));
+    EXPECT_EQ(levels("check --max-branches 5 " + shellQuote(root / "sparse.txt")).exitCode, 2);
+}
+
+// Full squares: solved by the first pass, so their score is their size alone.
+std::string square(int side) {
+    std::string art;
+    for (int y = 0; y < side; ++y) {
+        art += std::string(static_cast<std::size_t>(side), '#') + "\n";
+    }
+    return art;
+}
+
+TEST(LevelsTool, ScoreAndDifficultyCurveOfPacks) {
+    kit::TempRoot root;
+    const auto scored = levels("check --score " + shellQuote(root.write("s.txt", square(4))) + " " +
+                               shellQuote(root.write("p.txt", kNeedsProbing)));
+    EXPECT_EQ(scored.exitCode, 0) << scored.output;
+    EXPECT_TRUE(contains(scored.output, "s.txt 4x4 unique line-solvable score=8.0 ")) << scored.output;
+    EXPECT_TRUE(contains(scored.output, "p.txt 5x5 unique needs-probing score=")) << scored.output;
+
+    root.write("easy/01.txt", square(3));
+    root.write("easy/02.txt", square(6));
+    root.write("hard/01.txt", square(10));
+    root.write("hard/02.txt", square(12));
+    root.write("hard/notes.md", "not a puzzle");
+    root.write("falls/01.txt", square(12));
+    root.write("falls/02.txt", square(3));
+    const std::string easy = shellQuote(root / "easy");
+    const std::string hard = shellQuote(root / "hard");
+    const std::string falls = shellQuote(root / "falls");
+
+    const auto rising = levels("curve " + easy + " " + hard);
+    EXPECT_EQ(rising.exitCode, 0) << rising.output;
+    EXPECT_TRUE(contains(rising.output, "easy/02.txt score=10.3\n")) << rising.output;
+    EXPECT_TRUE(contains(rising.output, "hard: 2 levels, mean score 13.8\n")) << rising.output;
+
+    const auto swapped = levels("curve " + hard + " " + easy);
+    EXPECT_EQ(swapped.exitCode, 1);
+    EXPECT_TRUE(contains(swapped.output, "easy: mean score 8.3 is not above the pack before it")) << swapped.output;
+
+    const auto falling = levels("curve " + falls);
+    EXPECT_EQ(falling.exitCode, 1);
+    EXPECT_TRUE(contains(falling.output, "falls/02.txt: score 6.3 falls more than 3.0 below the level before it (14.3)"))
+        << falling.output;
+    const auto tolerant = levels("curve --allow-drop 20 " + falls);
+    EXPECT_EQ(tolerant.exitCode, 1);
+    EXPECT_TRUE(contains(tolerant.output, "is not harder than the first")) << tolerant.output;
+    EXPECT_FALSE(contains(tolerant.output, "falls more than")) << tolerant.output;
+}
+
+TEST(LevelsTool, CheckShowsBothAnswersOfAnAmbiguousPuzzle) {
+    kit::TempRoot root;
+    const auto result = levels("check " + shellQuote(root.write("d.txt", kDiagonal)));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(contains(result.output, "two of the answers:\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, "#.\n.#\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, ".#\n#.\n")) << result.output;
 }
 
 }  // namespace

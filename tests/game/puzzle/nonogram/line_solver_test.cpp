@@ -69,4 +69,28 @@ TEST(LineSolver, ReportsContradictionsAndLeavesTheLineAlone) {
     }
 }
 
+TEST(LineSolver, TellsWhenALineNeedsMoreThanSimpleOverlap) {
+    struct Case {
+        std::vector<int> runs;
+        std::string before;
+        std::string after;
+        bool beyondOverlap;
+    };
+    const Case cases[] = {
+        {{3}, "?????", "??#??", false},          // overlap of left-most and right-most
+        {{1, 1, 1}, "?#?????", ".#.????", false},  // pushed runs leave cells 0 and 2 unreached
+        {{}, "???", "...", false},
+        {{2}, "??.?.??", "??...??", true},       // within reach, but no placement covers cell 3
+        {{1, 3}, "??#???", "#.###.", false},     // one placement left: both pushes agree
+    };
+    gcLineSolver solver;
+    for (const Case& c : cases) {
+        std::vector<GECellState> line = cellsOf(c.before);
+        bool beyond = !c.beyondOverlap;
+        ASSERT_TRUE(solver.solve(c.runs, line, &beyond)) << c.before;
+        EXPECT_EQ(textOf(line), c.after) << c.before;
+        EXPECT_EQ(beyond, c.beyondOverlap) << c.before;
+    }
+}
+
 }  // namespace

@@ -74,6 +74,9 @@ TEST(NonFile, BadInputNamesTheLine) {
         {"width 2\nheight 1\nrows\n1\ncolumns\n1\n0\ngoal 100\n", 8, "expected 2"},
         {"width 2\nheight 1\ncolor a 000000\nrows\n1a\n", 3, "colour"},
         {"width 2\nheight 1\nrows\n1r\ncolumns\n1\n0\n", 4, "colour"},
+        // A blank line meant as an empty row: named at the blank line, not where the rows run out.
+        {"width 2\nheight 3\nrows\n1\n\n2\ncolumns\n2\n1\n", 5, "blank line among the row clues: an empty line is written as 0"},
+        {"width 2\nheight 2\nrows\n2\n0\ncolumns\n1\n\n", 8, "blank line among the column clues"},
     };
     for (const Case& c : cases) {
         gcNonFile non;

@@ -70,23 +70,55 @@ TEST(Solver, EmptyLinesAndEmptyPicture) {
     EXPECT_EQ(gcSolver(gcClues()).solve().verdict, GESolveVerdict::None);
 }
 
-TEST(Solver, GivesUpAtItsLimits) {
-    // One cell per row and column: every permutation of 6 is an answer.
+TEST(Solver, GivesUpAtItsOneLimitAndSaysHowFarItGot) {
+    // One cell per row and column: every permutation of 8 is an answer.
     gcClues permutations;
-    permutations.rows.assign(6, {1});
-    permutations.columns.assign(6, {1});
-    GG_SOLVE_LIMITS fewGuesses;
-    fewGuesses.maxBranches = 1;
-    GG_SOLVE_LIMITS littleWork;
-    littleWork.maxWork = 100;  // less than one sweep of probing
-    for (const GG_SOLVE_LIMITS& limits : {fewGuesses, littleWork}) {
+    permutations.rows.assign(8, {1});
+    permutations.columns.assign(8, {1});
+    for (const long long work : {100LL, 2000LL}) {
+        GG_SOLVE_LIMITS limits;
+        limits.maxWork = work;
         const GG_SOLVE_RESULT result = gcSolver(permutations).solve(limits);
-        EXPECT_EQ(result.verdict, GESolveVerdict::Undecided);
+        EXPECT_EQ(result.verdict, GESolveVerdict::Undecided) << work;
         EXPECT_LT(result.solutions.size(), 2u);
+        EXPECT_GE(result.work, work);
+        EXPECT_LT(result.work, work + 1000) << "stops soon after the limit";
+        EXPECT_EQ(result.cells, 64);
     }
     const GG_SOLVE_RESULT full = gcSolver(permutations).solve();
     EXPECT_EQ(full.verdict, GESolveVerdict::Multiple);
+    EXPECT_GT(full.branches, 0);
     EXPECT_GT(full.work, 0);
+}
+
+TEST(Solver, CluesThatCannotAddUpHaveNoAnswerAtOnce) {
+    // Rows and columns of one cell each, but one column asks for two: a search over the
+    // permutations would take ages to run dry; the totals show it without any.
+    gcClues totals;
+    totals.rows.assign(40, {1});
+    totals.columns.assign(40, {1});
+    totals.columns[7] = {2};
+    gcClues tooLong;
+    tooLong.rows = {{2, 2}, {0}};
+    tooLong.columns = {{1}, {1}, {0}, {1}};
+    struct Case {
+        const gcClues& clues;
+        const char* reason;
+    };
+    for (const Case& c : {Case{totals, "the row clues add up to 40 filled cells, the column clues to 41"},
+                          Case{tooLong, "row 1 (clues 2 2) needs 5 cells but has 4"}}) {
+        const GG_SOLVE_RESULT result = gcSolver(c.clues).solve();
+        EXPECT_EQ(result.verdict, GESolveVerdict::None);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.work, 0);
+    }
+}
+
+TEST(Solver, VerdictsReadAsTheyAre) {
+    EXPECT_STREQ(verdictName(GESolveVerdict::None), "no answer");
+    EXPECT_STREQ(verdictName(GESolveVerdict::Unique), "unique");
+    EXPECT_STREQ(verdictName(GESolveVerdict::Multiple), "more than one answer");
+    EXPECT_STREQ(verdictName(GESolveVerdict::Undecided), "gave up");
 }
 
 // The runs of the low `length` bits of `bits`, as clues.
