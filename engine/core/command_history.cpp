@@ -21,3 +21,9 @@ bool KCCommandHistory::undo() {
     }
     return false;
 }
+
+std::vector<std::unique_ptr<KICommandBase>> KCCommandHistory::takeAll() {
+    std::vector<std::unique_ptr<KICommandBase>> taken = std::move(commands_);
+    commands_.clear();
+    return taken;
+}

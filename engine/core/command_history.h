@@ -30,6 +30,8 @@ public:
     // Undoes and deletes the newest finished command; false when there is none.
     bool undo();
     void clear() { commands_.clear(); }
+    // Hands every command over to the caller (oldest first) and leaves the history empty.
+    std::vector<std::unique_ptr<KICommandBase>> takeAll();
 
     std::size_t size() const { return commands_.size(); }
     bool empty() const { return commands_.empty(); }

@@ -48,7 +48,11 @@ std::int32_t gcCommand_Open::fire(std::uintptr_t cellWord) {
     return 0;
 }
 
+void gcCommand_Open::abandon() { events_ = nullptr; }
+
 void gcCommand_Open::cellOpened(gcElement& cell, bool correct) {
+    // A reaction below may clear the level (and abandon this command): read nothing from
+    // the level afterwards and announce nothing for it.
     if (correct) {
         if (events_ != nullptr) {
             events_->send(GEEvent::CellOpened, &cell);

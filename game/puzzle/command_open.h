@@ -30,6 +30,8 @@ public:
 
     // The scheduled opening of `cell` fired.
     void cellOpened(gcElement& cell, bool correct);
+    // The level this command belongs to is being cleared: it announces nothing more.
+    void abandon();
 
 private:
     static std::int32_t fire(std::uintptr_t cellWord);

@@ -25,7 +25,7 @@ void gcBot_ElementsSelection::onStart() {
 }
 
 std::int32_t gcBot_ElementsSelection::update(float delta) {
-    if (!stopped_) {
+    if (!done_) {
         elapsed_ += delta;
         // One step every duration / steps seconds; a drag without steps waits the whole duration.
         const float interval = steps_ > 0 ? duration_ / static_cast<float>(steps_) : duration_;
@@ -37,14 +37,29 @@ std::int32_t gcBot_ElementsSelection::update(float delta) {
         if (stepsDone_ < steps_ || elapsed_ < duration_) {
             return 0;
         }
+        complete();
     }
-    process_.extendSelection(mode_, process_.cellAt(to_.column, to_.row), true);
-    finish();
-    callFinishHook();
     return KCResult::kFinished;
 }
 
-void gcBot_ElementsSelection::stop() { stopped_ = true; }
+void gcBot_ElementsSelection::complete() {
+    done_ = true;
+    stepsDone_ = steps_;
+    process_.extendSelection(mode_, process_.cellAt(to_.column, to_.row), true);
+    finish();
+    callFinishHook();
+}
+
+void gcBot_ElementsSelection::stop() {
+    if (done_) {
+        return;
+    }
+    if (!running()) {
+        abandonInner();  // the start timer goes: the drag starts here instead
+        onStart();
+    }
+    complete();
+}
 
 void gcBot_ElementsSelection::finish() {}
 

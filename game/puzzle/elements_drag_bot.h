@@ -15,6 +15,9 @@ public:
 
     void onStart() override;
     std::int32_t update(float delta) override;
+    // Cut short: the drag jumps to its end state at once (started if it was still waiting,
+    // stretched to `to`, committed by the fill kind), so nothing is left hanging for the
+    // player's next release. The bot then finishes at its next update.
     void stop() override;
 
 protected:
@@ -28,10 +31,12 @@ protected:
     int steps_ = 0;
     int stepsDone_ = 0;
     float elapsed_ = 0.0f;
-    bool stopped_ = false;
+    bool done_ = false;
 
 private:
     GG_POINT stepPoint(int step) const;
+    // Stretches the selection to `to`, runs the kind's end and the finish hook, once.
+    void complete();
 };
 
 class gcBot_ElementsFill : public gcBot_ElementsSelection {

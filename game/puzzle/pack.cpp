@@ -47,11 +47,8 @@ void KCPack::load(KCRepository& repository, const std::string& folder, const std
     if (description == nullptr) {
         KEZ::fatalLoadError(descriptionName);
     }
-    const pugi::xml_node element = description->document_element();
-    const KCPagesItem described(element, tag);
-    width = described.width;
-    height = described.height;
-    properties.loadFromXml(element.child("property"));
+    // The card the pack list shows is the pack's own tree: it must outlive the document.
+    readDescription(description->document_element());
     repository.release(description);
 
     levels_.loadFile(repository, folder + "/main pages.xml");

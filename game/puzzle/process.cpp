@@ -105,6 +105,14 @@ void gcProcess::buildClues() {
 }
 
 void gcProcess::clear() {
+    if (updating_) {
+        // A reaction to an opening ended the level: the opening's command is still running
+        // on the stack. The commands stay alive, silent, until the update ends.
+        for (auto& command : history_.takeAll()) {
+            if (auto* open = dynamic_cast<gcCommand_Open*>(command.get())) open->abandon();
+            commandGraveyard_.push_back(std::move(command));
+        }
+    }
     // Commands first: they let go of the cells they scheduled.
     history_.clear();
     numbers_.clear();
@@ -413,6 +421,7 @@ void gcProcess::update() {
     }
     effectQueue_.tick();
     updating_ = false;
+    commandGraveyard_.clear();  // before the cells they point at
     graveyard_.clear();
 }
 

@@ -165,6 +165,8 @@ private:
     KCCommandHistory history_;
     KEZ::KCBotList effectQueue_;
     bool updating_ = false;
-    // Cells cleared away while their queues were running; freed when the update ends.
+    // Cells and commands cleared away while a cell's queue was running (an opening's
+    // reaction ended the level); freed when the update ends.
     std::vector<std::unique_ptr<gcElement>> graveyard_;
+    std::vector<std::unique_ptr<KICommandBase>> commandGraveyard_;
 };

@@ -12,8 +12,13 @@ KCPagesItem::KCPagesItem() { tag = -1; }
 KCPagesItem::KCPagesItem(const pugi::xml_node& element, std::int32_t index,
                          const KIStringTable* strings) {
     tag = index;
+    readDescription(element, strings);
+}
+
+void KCPagesItem::readDescription(const pugi::xml_node& element, const KIStringTable* strings) {
     readIntPair(element.attribute("size").value(), width, height);
     const pugi::xml_node guiNode = element.child("GUI");
+    gui.reset();
     if (guiNode) {
         gui = std::make_unique<KC_GUI_TREE>();
         gui->setOwnerTransform(&transform);

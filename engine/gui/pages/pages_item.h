@@ -43,6 +43,11 @@ public:
     KCPagesItem(const pugi::xml_node& element, std::int32_t index, const KIStringTable* strings = nullptr);
     ~KCPagesItem() override;
 
+    // What the describing constructor reads, for items made before their description is
+    // known (a pack reads its own): "size", the "GUI" tree (replacing any earlier one) and
+    // the "property" child.
+    void readDescription(const pugi::xml_node& element, const KIStringTable* strings = nullptr);
+
     std::int32_t index() const { return tag; }
 
     std::int32_t handleMessage(std::int32_t message, float x, float y, std::int32_t z,

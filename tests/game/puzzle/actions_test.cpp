@@ -364,3 +364,50 @@ TEST_F(Actions, LeavingTheLevelFromInsideAnOpeningIsSafe) {
     EXPECT_TRUE(process.history().empty());
     events.removeListener(&leaver);
 }
+
+TEST_F(Actions, EndingEffectsTakesScriptedDragsToTheirEnd) {
+    start({"#####", "#####"});
+    process.processCommand({"fill", "0 0", "4 0", "10", "0"});  // will be under way
+    process.processCommand({"fill", "1 1", "3 1", "1", "5"});   // still waiting for its delay
+    runFrames(3);
+    ASSERT_TRUE(process.selecting());
+    process.processCommand({"effect_end"});
+    EXPECT_TRUE(process.effectQueue().empty());
+    EXPECT_FALSE(process.selecting());
+    EXPECT_TRUE(selected().empty());
+
+    // The player's next release must not commit a leftover scripted selection.
+    process.buttonUp(1, at(0, 0, -1));
+    runFrames(2);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const bool expected = row == 0 || (column >= 1 && column <= 3);
+            EXPECT_EQ(process.cellAt(column, row)->opened, expected) << column << "," << row;
+        }
+    }
+}
+
+TEST_F(Actions, LeavingTheLevelFromACellReactionIsSafe) {
+    for (int event : {GEEvent::CellOpened, GEEvent::CellOpenedWrong}) {
+        SCOPED_TRACE(event);
+        start({"#.#"}, 0.0f);
+        recorder.log.clear();
+        struct Leaver : KEZ::gListener {
+            gcProcess* process = nullptr;
+            void opened(gcElement*) { process->clear(); }
+        } leaver;
+        leaver.process = &process;
+        leaver.listen(event, &leaver, &Leaver::opened);
+        events.addListener(&leaver);
+        drag({0, 0}, {2, 0});
+        runFrames(3);
+        events.removeListener(&leaver);
+        EXPECT_TRUE(process.cells(GECellSet::All).empty());
+        EXPECT_TRUE(process.history().empty());
+        // The command went with the level: it reports no finish for cells that are gone.
+        for (int number : recorder.numbers()) {
+            EXPECT_NE(number, GEEvent::OpenFinished);
+            EXPECT_NE(number, GEEvent::OpenFinishedWithErrors);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/property_map.h"
 #include "engine/core/repository.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/puzzle/process.h"
@@ -20,6 +21,15 @@ TEST(ShippedPacks, EveryLevelOfEveryPackLoadsForPlay) {
     for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
         for (const auto& pack : manager.packs(kind)) {
             SCOPED_TRACE(pack->name());
+            // The pack list draws the card from the pack's own tree and finds its parts by
+            // the numbers its properties name.
+            ASSERT_NE(pack->gui, nullptr);
+            EXPECT_GT(pack->width, 0);
+            for (const char* key : {"gui_open", "gui_close", "gui_active", "gui_score", "gui_required"}) {
+                const KCProperty& id = pack->properties.find(key);
+                ASSERT_FALSE(id.asString.empty()) << key;
+                EXPECT_NE(pack->gui->findChild(id.asInt), nullptr) << key << " = " << id.asString;
+            }
             ASSERT_GT(pack->levelCount(), 0u);
             for (std::size_t i = 0; i < pack->levelCount(); ++i) {
                 const KCLevel& level = *pack->level(i);
