@@ -21,6 +21,7 @@ constexpr std::int32_t kKeyUp = 48;
 constexpr std::int32_t kPointerMove = 49;
 constexpr std::int32_t kGraphicsLoaded = 50;
 constexpr std::int32_t kGraphicsReleased = 51;
+constexpr std::int32_t kSetAlpha = 60;  // x: the owning window's opacity 0..1 (page lists follow it)
 }  // namespace KMessage
 
 // The tag "noid": the four characters in memory order, read as one little-endian word.

@@ -23,7 +23,7 @@ KCPages::~KCPages() {
     items.clear();
 }
 
-std::int32_t KCPages::handleMessage(std::int32_t message, float, float, std::int32_t, void* data) {
+std::int32_t KCPages::handleMessage(std::int32_t message, float x, float, std::int32_t, void* data) {
     const auto code = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(data));
     switch (message) {
     case KMessage::kUpdate: return update();
@@ -33,6 +33,7 @@ std::int32_t KCPages::handleMessage(std::int32_t message, float, float, std::int
     case KMessage::kPointerMove: onPointerMove(); return 0;
     case KMessage::kGraphicsLoaded: loadGraphics(); return 0;
     case KMessage::kGraphicsReleased: releaseGraphics(); return 0;
+    case KMessage::kSetAlpha: setAlpha(x); return 0;
     default: return 0;
     }
 }
@@ -186,7 +187,14 @@ void KCPages::setPosition(float x, float y) {
     transform.posY = y;
     transform.posZ = 0.0f;
     slide.moved = &transform;
-    slide.rebuildAnchors();
+    slide.setHome(transform);
+}
+
+void KCPages::setAlpha(float value) {
+    alpha = value;
+    for (auto& item : items) {
+        if (item->gui) item->gui->root->setAlphaTree(value);
+    }
 }
 
 std::unique_ptr<KCPagesItem> KCPages::createItem(const pugi::xml_node&, std::int32_t) { return nullptr; }
@@ -278,6 +286,8 @@ std::unique_ptr<KCPagesItem> KCPages::removeItem(KCPagesItem* item) {
     if (it == items.end()) return nullptr;
     std::unique_ptr<KCPagesItem> removed = std::move(*it);
     items.erase(it);
+    updatePageCount();
+    layoutItems();
     rebuildDrawTree();
     return removed;
 }
@@ -285,6 +295,7 @@ std::unique_ptr<KCPagesItem> KCPages::removeItem(KCPagesItem* item) {
 void KCPages::addItem(std::unique_ptr<KCPagesItem> item) {
     if (!item) return;
     item->handleMessage(KMessage::kSetParent, 0, 0, 0, &transform);
+    if (item->gui && alpha != 1.0f) item->gui->root->setAlphaTree(alpha);
     items.push_back(std::move(item));
     updatePageCount();
     rebuildDrawTree();

@@ -43,6 +43,7 @@ public:
     std::uint8_t currentPageOnly = 0;
     std::uint8_t indicatorTurns = 1;
     std::uint8_t dragAllowed = 0;
+    float alpha = 1.0f;  // the owning window's opacity, given to every item's tree
 
     KCPages();
     ~KCPages() override;
@@ -84,8 +85,10 @@ public:
     void updatePageCount();
     void layoutItems();
     void rebuildDrawTree();
+    // The opacity of every item's tree (the window's fades reach the list as message 60).
+    void setAlpha(float value);
     // Takes `item` out of the list and hands it back to the caller; null when it is not in
-    // the list.
+    // the list. The page count, the indicator and the layout follow.
     std::unique_ptr<KCPagesItem> removeItem(KCPagesItem* item);
     // Adds an item made in code at the end.
     void addItem(std::unique_ptr<KCPagesItem> item);

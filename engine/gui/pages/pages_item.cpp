@@ -79,6 +79,10 @@ void KCPagesItem::releaseGraphics() {
     if (gui) gui->releaseGraphics();
 }
 
+void KCPagesItem::update() {
+    if (gui) gui->lastEvent = gui->root->dispatchUpdate();
+}
+
 void KCPagesItem::draw() {
     if (gui) gui->drawLevels();
 }

@@ -59,7 +59,8 @@ public:
     virtual void loadGraphics();
     virtual void releaseGraphics();
     virtual void draw();
-    virtual void update() {}
+    // Runs the tree's per-frame update (hover re-checks, switches, animations).
+    virtual void update();
     // KCResult::kStopOrBusy when the release is a click on this item: one of its widgets
     // reported an event, or the pointer lies on the item's rectangle. 0 otherwise.
     virtual std::int32_t onButtonUp(std::int32_t code);

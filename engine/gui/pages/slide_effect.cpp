@@ -76,11 +76,30 @@ bool KCSlideEffect::turnTo(std::int32_t page) {
     return true;
 }
 
+void KCSlideEffect::setHome(const KCTransform& place) {
+    home = place;
+    home.parent = nullptr;
+    homeSet = true;
+    rebuildAnchors();
+}
+
 void KCSlideEffect::rebuildAnchors() {
     anchors.clear();
     if (moved == nullptr) return;
+    // Not from where the grid stands now: a list refilled while it shows a later page would
+    // lose its first page for good.
+    KCTransform base = homeSet ? home : *moved;
+    if (!homeSet) {
+        // Placed by its owner without a home: page 0 lies `current` pages back from here.
+        const auto back = static_cast<float>(std::max(current, 0));
+        if (type == KTurnType::kVertical) {
+            base.posY += back * offsetY;
+        } else {
+            base.posX += back * offsetX;
+        }
+    }
     for (std::int32_t i = 0; i < pageCount; ++i) {
-        KCTransform anchor = *moved;
+        KCTransform anchor = base;
         anchor.parent = nullptr;
         if (type == KTurnType::kVertical) {
             anchor.posY -= static_cast<float>(i) * offsetY;

@@ -52,6 +52,8 @@ public:
     std::vector<KCTransform> anchors;
     float zoneLeft = 0.0f;
     float zoneRight = 0.0f;
+    KCTransform home;
+    bool homeSet = false;
 
     KCSlideEffect();
 
@@ -60,7 +62,10 @@ public:
 
     // Starts a slide towards `page`; false (nothing changes) outside 0 .. pageCount - 1.
     bool turnTo(std::int32_t page);
-    // One anchor per page from where `moved` stands now, shifted page by page.
+    // Where the grid stands on page 0 (anchors are shifted from it page by page). Until it is
+    // set, page 0 is taken to lie `current` pages back from where `moved` stands.
+    void setHome(const KCTransform& home);
+    // One anchor per page from the home place, shifted page by page.
     void rebuildAnchors();
     void computeZones();
 

@@ -28,9 +28,14 @@ void KC_GUI_BUTTON5::setState(std::int32_t k) {
 }
 
 bool KC_GUI_BUTTON5::pointerOver() const {
-    return quad && pointInside(*transform, pointerX, pointerY,
-                               KS_HIT_RECT::fromOrigin(quad->mesh.quadWidth(),
-                                                       quad->mesh.quadHeight()));
+    if (!quad) return false;
+    // The quad draws with the button's own transform, pivot included: the picture spans
+    // -pivot .. size - pivot around the position, and so does the hit area.
+    const float w = quad->mesh.quadWidth();
+    const float h = quad->mesh.quadHeight();
+    const float px = transform->hotX;
+    const float py = transform->hotY;
+    return pointInside(*transform, pointerX, pointerY, KS_HIT_RECT{-px, -py, w - px, h - py});
 }
 
 KS_GUI_EVENT* KC_GUI_BUTTON5::hoverCheck() {

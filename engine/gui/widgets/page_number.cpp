@@ -134,6 +134,14 @@ void KCGUI_PageNumber::loadGraphics() {
     } else {
         refetchTexture(*mark, markTexture);
     }
+    setAlpha(alpha);
+}
+
+void KCGUI_PageNumber::setAlpha(float value) {
+    for (KC_GUI_BUTTON5* button : {previous.get(), next.get()}) {
+        if (button != nullptr) button->setAlphaTree(value);
+    }
+    if (mark) applyAlpha(mark->mesh, value);
 }
 
 void KCGUI_PageNumber::releaseGraphics() {

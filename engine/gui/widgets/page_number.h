@@ -39,6 +39,8 @@ public:
     KS_GUI_EVENT* onPointerMove() override;
     void loadGraphics() override;
     void releaseGraphics() override;
+    // The buttons are not children: fades reach them (and the marks) from here.
+    void setAlpha(float value) override;
 
 private:
     // Enables the buttons that can still turn the page.

@@ -148,7 +148,11 @@ void KCWindow::alphaSetter(std::uintptr_t self, const float& alpha) {
     reinterpret_cast<KCWindow*>(self)->applyAlpha(alpha);
 }
 
-void KCWindow::applyAlpha(float alpha) { gui->root->setAlphaTree(alpha); }
+void KCWindow::applyAlpha(float alpha) {
+    gui->root->setAlphaTree(alpha);
+    // Page lists live among the window's bots, not in its tree: they fade with it too.
+    bots.send(alpha, 0.0f, KMessage::kSetAlpha, 0, nullptr, 0);
+}
 
 void KCWindow::startEffect(bool opening, bool immediate) {
     const std::int32_t kind = opening ? typeOpen : typeClose;
@@ -157,6 +161,9 @@ void KCWindow::startEffect(bool opening, bool immediate) {
     const float delay = opening ? delayShow : delayHide;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
 
+    // Every opening starts from the show state, whatever the last hide left behind (a fade
+    // out leaves the tree at alpha 0).
+    if (opening && (momentary || kind != KShowKind::kFade)) applyAlpha(1.0f);
     if (momentary) {
         if (opening) {
             transform.posX = -1000.0f;
@@ -183,7 +190,10 @@ void KCWindow::startEffect(bool opening, bool immediate) {
 }
 
 std::int32_t KCWindow::open(bool immediate) {
-    if (isOpen != 0) return 0;
+    // A window on its way out may be called back: its hide effect is dropped and it opens
+    // again from where it is.
+    if (isOpen != 0 && !closing_) return 0;
+    closing_ = false;
     effectBots.clear();
     onOpenBegin();
     onOpenBeginHook();
@@ -197,7 +207,11 @@ std::int32_t KCWindow::open(bool immediate) {
 }
 
 std::int32_t KCWindow::close(bool immediate) {
-    if (isOpen == 0) return 0;
+    if (isOpen == 0 || closing_) return 0;
+    // A show effect still running is cut off: its opened step must not run on a window that
+    // is leaving (nor make it take input again).
+    effectBots.clear();
+    closing_ = true;
     onCloseBegin();
     onCloseBeginHook();
     busy = 1;
@@ -225,6 +239,7 @@ std::int32_t KCWindow::closedStepFn(std::uintptr_t self) {
     window->hidden = 1;
     window->busy = 0;
     window->isOpen = 0;
+    window->closing_ = false;
     window->transform.relX = window->openStart.relX;
     window->transform.relY = window->openStart.relY;
     window->transform.posX = window->openStart.posX;

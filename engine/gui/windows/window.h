@@ -130,6 +130,8 @@ public:
 
     std::int32_t open(bool immediate);
     std::int32_t close(bool immediate);
+    // True while the hide effect runs (open, but leaving).
+    bool closing() const { return closing_; }
     void loadGraphics();
     void releaseGraphics();
     // Reads the window element (the description document's first element).
@@ -144,6 +146,7 @@ private:
     void applyAlpha(float alpha);
     static void alphaSetter(std::uintptr_t self, const float& alpha);
     bool finishingEffect_ = false;  // the closed step is ending the effect's bots
+    bool closing_ = false;          // the hide effect runs (a show turns it back)
 };
 
 }  // namespace KEZ

@@ -87,7 +87,7 @@ KCWindow* KCWindowManager::findShown(const std::string& name) const {
 
 KCWindow* KCWindowManager::show(const std::string& name, bool immediate) {
     KCWindow* window = find(name);
-    if (window == nullptr || window->isOpen != 0) return window;
+    if (window == nullptr || (window->isOpen != 0 && !window->closing())) return window;
     if (window->loaded == 0) window->loadGraphics();
     window->open(immediate);
     // A window still on the stack (its hide effect ended but this frame's update has not
@@ -137,9 +137,11 @@ void KCWindowManager::releaseGraphics(const std::string& name) {
 
 void KCWindowManager::insertShown(KCWindow* window) {
     shown.insert(shown.begin(), window);
-    if (window->modal != 0) recomputeActivity();
     std::stable_sort(shown.begin(), shown.end(),
                      [](const KCWindow* a, const KCWindow* b) { return a->layer > b->layer; });
+    // After the sort: a modal window covers only what ends up below it, never the windows of
+    // higher layers that stay above it and keep taking input.
+    if (window->modal != 0) recomputeActivity();
     fire("open." + window->name);
 }
 

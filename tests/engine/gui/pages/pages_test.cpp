@@ -298,4 +298,57 @@ TEST_F(PagesTest, OnePageHidesTheIndicator) {
     pages.indicator = nullptr;
 }
 
+TEST_F(PagesTest, AListRefilledOnALaterPageCanGoBackToTheFirst) {
+    load(12, kDragList);
+    ASSERT_TRUE(pages.nextPage());
+    settle();
+    ASSERT_EQ(pages.currentPage, 1);
+    while (!pages.items.empty()) pages.removeItem(pages.items.front().get());
+    pugi::xml_document more;
+    ASSERT_TRUE(more.load_string(description(12, "").c_str()));
+    for (pugi::xml_node item : more.document_element().children("item")) {
+        pages.addItem(std::make_unique<KCPagesItem>(item, 0));
+    }
+    ASSERT_TRUE(pages.slide.turnTo(0));
+    settle();
+    EXPECT_EQ(pages.currentPage, 0);
+    EXPECT_FLOAT_EQ(pages.transform.posX, 512.0f);
+    ASSERT_TRUE(pages.nextPage());
+    settle();
+    EXPECT_FLOAT_EQ(pages.transform.posX, 512.0f - 1024.0f);
+}
+
+TEST_F(PagesTest, RemovingItemsUpdatesThePageCountAndTheIndicator) {
+    load(7, kDragList);
+    KCGUI_PageNumber indicator(9);
+    pages.setPageIndicator(&indicator);
+    ASSERT_EQ(indicator.pages, 2);
+    pages.removeItem(pages.items.back().get());
+    EXPECT_EQ(pages.pageCount, 1);
+    EXPECT_EQ(indicator.pages, 1);
+    EXPECT_EQ(indicator.visible, 0);
+    EXPECT_FALSE(pages.nextPage());
+    pages.indicator = nullptr;
+}
+
+// Counts the updates it is given.
+class Ticking : public KC_GUI_OBJECT {
+public:
+    using KC_GUI_OBJECT::KC_GUI_OBJECT;
+    int updates = 0;
+    KS_GUI_EVENT* update() override {
+        ++updates;
+        return nullptr;
+    }
+};
+
+TEST_F(PagesTest, ItemTreesAreUpdated) {
+    load(2, kDragList);
+    auto ticking = std::make_unique<Ticking>(5);
+    Ticking* widget = ticking.get();
+    pages.items[1]->gui->root->attach(std::move(ticking));
+    clock.run(3, [&] { pages.handleMessage(KMessage::kUpdate, 0, 0, 0, nullptr); });
+    EXPECT_EQ(widget->updates, 3);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/gui/description_loader.h"
 #include "engine/gui/widgets/button5.h"
 #include "engine/gui/widgets/checkbox5.h"
 #include "engine/gui/widgets/checkbox_ios.h"
@@ -390,6 +391,44 @@ TEST_F(Widgets, LabelKeepsItsColourThroughLoadingAndFadesOnlyItsAlpha) {
     broken->loadGraphics();
     EXPECT_EQ(broken->loaded, 0);
     EXPECT_EQ(textures.references("glyphs.png"), 0);
+}
+
+TEST_F(Widgets, ButtonWithAPivotIsHitWhereItIsDrawn) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<GUI><BUTTON5 ID="1" TEXTURE="strip.png">
+        <TRANSFORM>100 100 0 20 15 0 0 0 0 1 1 1</TRANSFORM></BUTTON5></GUI>)"));
+    KC_GUI_TREE tree;
+    buildGuiTree(tree, document.child("GUI"));
+    tree.loadGraphics();
+    // The pivot (20, 15) of a 40 x 30 button at (100, 100): drawn over (80, 85) .. (120, 115).
+    const kit::Screenshot shot = drawn(tree);
+    EXPECT_EQ(shot.argb(85, 90), kFrameColours[0]);
+    EXPECT_EQ(shot.argb(130, 120), kBackground);
+    KS_GUI_EVENT* event = moveTo(tree, 85, 90);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->eventCode, KEvent::kEnter);
+    event = moveTo(tree, 130, 120);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->eventCode, KEvent::kLeave);
+}
+
+TEST_F(Widgets, PageNumberFadesItsButtonsAndMarks) {
+    KC_GUI_TREE tree;
+    auto* pager = add<KCGUI_PageNumber>(tree, 8);
+    pager->markTexture = "marks.png";
+    pager->setPosition(500, 600, 0);
+    auto next = std::make_unique<KC_GUI_BUTTON5>(82, "strip.png");
+    next->setPosition(100, 0, 0);
+    pager->setButton(1, std::move(next));
+    pager->setPageCount(3);
+    tree.rebuildLevels();
+    tree.root->setAlphaTree(0.0f);
+    tree.loadGraphics();  // graphics loaded while faded out stay faded out
+    EXPECT_EQ(drawn(tree).countOther(kBackground), 0u);
+    tree.root->setAlphaTree(1.0f);
+    EXPECT_GT(drawn(tree).countOther(kBackground), 0u);
+    tree.root->setAlphaTree(0.0f);
+    EXPECT_EQ(drawn(tree).countOther(kBackground), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/gui/pages/pages.h"
 #include "engine/gui/pages/pages_item.h"
 #include "engine/gui/text/string_table.h"
 #include "engine/gui/windows/window_simple.h"
@@ -346,6 +348,101 @@ TEST_F(WindowsTest, BackgroundColourFadesInAndOut) {
     frames(32);
     EXPECT_EQ(w->background->mesh.vertices[0].colour, 0x00000000u);
     EXPECT_EQ(events.back(), "close.dim");
+}
+
+TEST_F(WindowsTest, EveryReopenStartsFromTheShowState) {
+    for (const char* kind : {"SH_MOMENTAL", "SH_MOVE_UP", "SH_FADE"}) {
+        SCOPED_TRACE(kind);
+        const std::string name = std::string("again_") + kind;
+        KCWindow* w = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"" + name + "\" _typeOpen=\"" + kind +
+                          "\" _typeClose=\"SH_FADE\" _typePos=\"POS_IN_PIX\" _position=\"0 0\"/>");
+        addButton(*w, 1, 0, 0);
+        manager.show(name);
+        frames(40);
+        manager.hide(name);
+        frames(40);
+        ASSERT_TRUE(shownNames().empty());
+        manager.show(name);
+        frames(40);
+        EXPECT_FLOAT_EQ(w->gui->root->findChild(1)->alpha, 1.0f);
+        EXPECT_TRUE(click(10, 10));
+        manager.hide(name, true);
+        frames(2);
+    }
+}
+
+TEST_F(WindowsTest, ClosingDuringTheShowEffectCancelsItAndShowingAgainReopens) {
+    KCWindow* w = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"slow\" _typeOpen=\"SH_FADE\" _timeShow=\"1\" "
+                      "_typeClose=\"SH_FADE\" _timeHide=\"1\" _typePos=\"POS_IN_PIX\" _position=\"0 0\"/>");
+    addButton(*w, 1, 0, 0);
+    int opened = 0;
+    w->onOpenedHook.user = reinterpret_cast<std::uintptr_t>(&opened);
+    w->onOpenedHook.function = [](std::uintptr_t user) { ++*reinterpret_cast<int*>(user); };
+
+    manager.show("slow");
+    frames(10);
+    manager.hide("slow");
+    frames(55);  // past the moment the show effect would have ended
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(w->busy, 1);
+    EXPECT_FALSE(click(10, 10));  // a leaving window takes no input
+    frames(10);
+    EXPECT_EQ(events.back(), "close.slow");
+
+    // Back, then forward again before the hide effect ends: the window comes back.
+    manager.show("slow");
+    frames(70);
+    ASSERT_EQ(opened, 1);
+    manager.hide("slow");
+    frames(10);
+    EXPECT_EQ(manager.show("slow"), w);
+    frames(70);
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"slow"});
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(w->busy, 0);
+    EXPECT_FLOAT_EQ(w->gui->root->findChild(1)->alpha, 1.0f);
+    EXPECT_TRUE(click(10, 10));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close.slow"), 1);
+}
+
+TEST_F(WindowsTest, ALowModalWindowLeavesHigherLayersActive) {
+    CountingWindow* top = simple("top", "layer=\"5\"");
+    addButton(*top, 1, 0, 0);
+    simple("dialog", "_modal=\"true\"");
+    simple("below");
+    manager.show("below");
+    manager.show("top");
+    manager.show("dialog");
+    frames(1);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"top", "dialog", "below"}));
+    EXPECT_EQ(top->active, 1);
+    EXPECT_EQ(manager.find("dialog")->active, 1);
+    EXPECT_EQ(manager.find("below")->active, 0);
+    EXPECT_TRUE(click(10, 10));
+    EXPECT_EQ(top->clicks, std::vector<std::int32_t>{1});
+}
+
+TEST_F(WindowsTest, PageListsFadeWithTheirWindow) {
+    KCWindow* w = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"list\" _typeOpen=\"SH_FADE\" _timeShow=\"1\" "
+                      "_typeClose=\"SH_FADE\" _timeHide=\"1\"/>");
+    pugi::xml_document description;
+    ASSERT_TRUE(description.load_string(R"(<pages cols="2" rows="1"><item size="10 10"><GUI>
+        <WLABEL ID="1" FONT="f.xml" FONT_TEXTURE="f.png" TEXT="x"/></GUI></item></pages>)"));
+    auto pages = std::make_unique<KCPages>();
+    pages->load(description.document_element());
+    KC_GUI_OBJECT* label = pages->at(0)->gui->root->findChild(1);
+    ASSERT_NE(label, nullptr);
+    w->bots.push(std::move(pages));
+    manager.show("list");
+    EXPECT_FLOAT_EQ(label->alpha, 0.0f);
+    frames(30);
+    EXPECT_GT(label->alpha, 0.2f);
+    EXPECT_LT(label->alpha, 0.8f);
+    frames(40);
+    EXPECT_FLOAT_EQ(label->alpha, 1.0f);
+    manager.hide("list");
+    frames(30);
+    EXPECT_LT(label->alpha, 0.8f);
 }
 
 }  // namespace
