@@ -80,7 +80,7 @@ std::unique_ptr<KC_GUI_OBJECT> buildLabel(const pugi::xml_node& e) {
     if (has(e, "TEXT")) label->setText(text(e, "TEXT"));
     if (has(e, "LINE_HEIGHT")) label->lineHeightOverride = readUInt(text(e, "LINE_HEIGHT"));
     label->font.setAlign(has(e, "HOT_SPOT") ? readInt(text(e, "HOT_SPOT")) : 4);
-    label->font.setColour(has(e, "FONT_COLOR") ? readHexColor(text(e, "FONT_COLOR")) : 0xFFFFFFFFu);
+    label->setColour(has(e, "FONT_COLOR") ? readHexColor(text(e, "FONT_COLOR")) : 0xFFFFFFFFu);
     applyCommon(*label, e);
     return label;
 }
@@ -296,8 +296,10 @@ void applyCommon(KC_GUI_OBJECT& object, const pugi::xml_node& e) {
         for (pugi::xml_node child = context.first_child(); child; child = child.next_sibling()) {
             if (auto made = createObject(child)) object.attach(std::move(made));
         }
-        // Children made after VISIBLE was applied must not show inside a hidden parent.
+        // Children made after VISIBLE and ENABLE were applied must not show inside a hidden
+        // parent nor react inside a disabled one.
         if (object.visible == 0) object.setVisible(false);
+        if (object.enabled == 0) object.setEnabled(false);
     }
 }
 

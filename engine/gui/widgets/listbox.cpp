@@ -58,7 +58,7 @@ void KC_GUI_LISTBOX::loadGraphics() {
                 gRepository->release(description);
             }
         }
-        if (font) font->quad->setColor(fontColor);
+        if (font) font->quad->setColor(withOpacity(fontColor));
         if (!rowTextureName.empty()) {
             rowTexture_ = acquireTexture(rowTextureName);
             rowQuad = std::make_unique<KCQuad>(rowTexture_);
@@ -74,6 +74,7 @@ void KC_GUI_LISTBOX::loadGraphics() {
         inputArea.width = panelWidth();
         inputArea.height = panelHeight();
         created = true;
+        if (requestedWidth > 0 || requestedHeight > 0) setSize(requestedWidth, requestedHeight);
     } else {
         if (glyphTexture_ == nullptr) glyphTexture_ = acquireTexture(fontTextureName);
         if (highlightTexture_ == nullptr) highlightTexture_ = acquireTexture(highlightTextureName);
@@ -104,7 +105,9 @@ void KC_GUI_LISTBOX::setAlpha(float value) {
 }
 
 void KC_GUI_LISTBOX::setSize(std::int32_t width, std::int32_t height) {
-    if (!created) return;
+    requestedWidth = width;
+    requestedHeight = height;
+    if (!created) return;  // applied when the graphics are loaded
     inputArea.width = static_cast<float>(width);
     inputArea.height = static_cast<float>(height);
     if (visibleCount > 0) rowHeight = height / visibleCount;
@@ -142,6 +145,12 @@ KS_GUI_EVENT* KC_GUI_LISTBOX::onButtonUp() {
     return nullptr;
 }
 
+std::uint32_t KC_GUI_LISTBOX::withOpacity(std::uint32_t argb) const {
+    // The row colours keep their own alpha, scaled by the list's opacity (window fades).
+    const std::uint32_t a = (argb >> 24) * alphaByte(alpha) / 255u;
+    return (argb & 0x00FFFFFFu) | (a << 24);
+}
+
 void KC_GUI_LISTBOX::draw() {
     if (visible == 0 || !created) return;
     listPanel->draw();
@@ -163,7 +172,7 @@ void KC_GUI_LISTBOX::draw() {
             highlight->draw();
         }
         if (!font) continue;
-        font->quad->setColor(isSelected ? selectedColor : fontColor);
+        font->quad->setColor(withOpacity(isSelected ? selectedColor : fontColor));
         const float tx = panelWorld.posX - (pw * 0.5f - pw / static_cast<float>(textInsetDivisor)) +
                          static_cast<float>(leftMargin);
         const float ty = static_cast<float>(static_cast<std::int32_t>(
@@ -200,7 +209,7 @@ void KC_GUI_LISTBOX::setVisibleCount(std::int32_t n) {
 
 void KC_GUI_LISTBOX::setFontColor(std::uint32_t argb) {
     fontColor = selectedColor = argb;
-    if (font) font->quad->setColor(argb);
+    if (font) font->quad->setColor(withOpacity(argb));
 }
 
 void KC_GUI_LISTBOX::setRowTexture(const std::string& name, std::int32_t count) {

@@ -42,6 +42,9 @@ public:
     std::vector<std::u16string> items;
     std::int32_t leftMargin = 0;
     std::int32_t upperMargin = 0;
+    // A size given before the graphics exist (the description's SIZE), applied when they do.
+    std::int32_t requestedWidth = 0;
+    std::int32_t requestedHeight = 0;
 
     KC_GUI_LISTBOX(std::int32_t number, const std::string& highlightTexture,
                    const std::string& panelTexture, const std::string& sliderTexture,
@@ -81,6 +84,7 @@ private:
     KCTexture* glyphTexture_ = nullptr;
     float panelHeight() const;
     float panelWidth() const;
+    std::uint32_t withOpacity(std::uint32_t argb) const;
 };
 
 }  // namespace KEZ

@@ -65,7 +65,14 @@ void KC_GUI_WLABEL::releaseGraphics() {
 }
 
 void KC_GUI_WLABEL::setAlpha(float value) {
-    font.colour = (font.colour & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alphaByte(value)) << 24);
+    const std::uint32_t scaled = (static_cast<std::uint32_t>(alphaByte(value)) * colourAlpha + 127u) / 255u;
+    font.colour = (font.colour & 0x00FFFFFFu) | (scaled << 24);
+}
+
+void KC_GUI_WLABEL::setColour(std::uint32_t argb) {
+    colourAlpha = static_cast<std::uint8_t>(argb >> 24);
+    font.setColour(argb);
+    setAlpha(alpha);
 }
 
 void KC_GUI_WLABEL::setText(const std::string& utf8) { setTextWide(utf8ToUtf16(utf8)); }

@@ -19,6 +19,7 @@ public:
     std::string fontTextureName;  // glyph texture
     std::uint32_t lineHeightOverride = 0;  // replaces the font's line height when non-zero
     std::uint8_t loaded = 0;
+    std::uint8_t colourAlpha = 255;  // the alpha of the colour the label was given
 
     KC_GUI_WLABEL(std::int32_t number, std::string fontXml, std::string fontTexture);
     ~KC_GUI_WLABEL() override;
@@ -26,8 +27,11 @@ public:
     void draw() override;
     void loadGraphics() override;
     void releaseGraphics() override;
-    // Keeps the colour, with alpha 0..1 scaled to 0..255.
+    // Keeps the colour; its own alpha (from the description's FONT_COLOR or `setColour`) is
+    // scaled by the opacity 0..1.
     void setAlpha(float value) override;
+    // The text colour, its alpha included; the current opacity still applies on top.
+    void setColour(std::uint32_t argb);
 
     void setText(const std::string& utf8);
     void setTextWide(const std::u16string& wide);

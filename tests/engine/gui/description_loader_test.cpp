@@ -209,4 +209,16 @@ TEST_F(LoaderTest, PageNumberButtons) {
     EXPECT_EQ(pages->next->transform->parent, pages->transform.get());
 }
 
+TEST_F(LoaderTest, DisabledParentsDisableTheirContext) {
+    build(R"(<GUI><PANEL ID="1" TEXTURE="p.png" ENABLE="0"><CONTEXT>
+        <BUTTON5 ID="2" TEXTURE="b.png"/>
+        <PANEL ID="3" TEXTURE="p.png"><CONTEXT><BUTTON5 ID="4" TEXTURE="b.png"/></CONTEXT></PANEL>
+    </CONTEXT></PANEL></GUI>)");
+    for (std::int32_t id : {1, 2, 3, 4}) {
+        ASSERT_NE(tree.root->findChild(id), nullptr) << id;
+        EXPECT_EQ(tree.root->findChild(id)->enabled, 0) << id;
+    }
+    EXPECT_EQ(find<KC_GUI_BUTTON5>(4)->state, KC_GUI_BUTTON5::kDisabled);
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "engine/gui/description_loader.h"
+#include "engine/gui/gui_tree.h"
 #include "engine/gui/widgets/listbox.h"
+#include "engine/gui/widgets/wlabel.h"
 #include "kit/gui_assets.h"
 #include "kit/gui_input.h"
 
@@ -82,6 +85,48 @@ TEST(ListBoxRules, SelectionHelpers) {
     EXPECT_EQ(KC_GUI_LISTBOX::rowAt(300.0f, 300.0f, 90.0f, 30, 0), -1);
     EXPECT_EQ(KC_GUI_LISTBOX::stepSelection(4, 40, 5), 4);
     EXPECT_EQ(KC_GUI_LISTBOX::stepSelection(0, 38, 5), 0);
+}
+
+TEST_F(ListBoxTest, TextFadesWithTheList) {
+    list->setFontColor(0xFFFFFFFFu);
+    list->selected = 0;
+    list->setAlphaTree(0.0f);
+    EXPECT_EQ(stage.draw([&] { list->draw(); }).countOther(kit::GuiStage::kBackground), 0u);
+    list->setAlphaTree(1.0f);
+    EXPECT_GT(stage.draw([&] { list->draw(); }).countOther(kit::GuiStage::kBackground), 0u);
+}
+
+TEST_F(GuiInputTest, ListBoxSizeFromTheDescriptionIsKeptUntilTheGraphicsExist) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<GUI><LISTBOX ID="1" LIST_TEXTURE="highlight.png"
+        PANEL_TEXTURE="panel.png" SLIDER12_TEXTURE="panel.png" FONT="block.xml" FONT_TEXTURE="block.png">
+        <SIZE>300 120</SIZE></LISTBOX></GUI>)"));
+    KC_GUI_TREE tree;
+    buildGuiTree(tree, document.child("GUI"));
+    auto* sized = tree.root->findChildAs<KC_GUI_LISTBOX>(1);
+    ASSERT_NE(sized, nullptr);
+    tree.loadGraphics();
+    EXPECT_FLOAT_EQ(sized->listPanel->getWidth(), 300.0f);
+    EXPECT_FLOAT_EQ(sized->listPanel->getHeight(), 120.0f);
+    EXPECT_FLOAT_EQ(sized->inputArea.width, 300.0f);
+    EXPECT_EQ(sized->rowHeight, 40);  // three rows share the height
+}
+
+TEST_F(GuiInputTest, LabelKeepsTheAlphaOfItsDescribedColour) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<GUI><WLABEL ID="1" FONT="block.xml" FONT_TEXTURE="block.png"
+        TEXT="A" FONT_COLOR="80FF0000"/></GUI>)"));
+    KC_GUI_TREE tree;
+    buildGuiTree(tree, document.child("GUI"));
+    auto* label = tree.root->findChildAs<KC_GUI_WLABEL>(1);
+    ASSERT_NE(label, nullptr);
+    tree.loadGraphics();
+    ASSERT_EQ(label->loaded, 1);
+    EXPECT_EQ(label->font.colour, 0x80FF0000u);
+    label->setAlphaTree(0.5f);
+    EXPECT_EQ(label->font.colour, 0x40FF0000u);
+    label->setAlphaTree(1.0f);
+    EXPECT_EQ(label->font.colour, 0x80FF0000u);
 }
 
 }  // namespace
