@@ -51,8 +51,11 @@ KCSpriteFont::KCSpriteFont(const pugi::xml_node& description, KCTexture* texture
     status_ = 1;
 }
 
+// Characters the font lacks are drawn as "?": they are measured as "?" too, or text boxes
+// would let them run past their area.
 std::int32_t KCSpriteFont::advance(std::int32_t code) const {
-    const auto found = glyphs.find(code);
+    auto found = glyphs.find(code);
+    if (found == glyphs.end()) found = glyphs.find(u'?');
     return found != glyphs.end() ? found->second->xadvance : 0;
 }
 
@@ -61,9 +64,9 @@ std::int32_t KCSpriteFont::lineWidth(std::u16string_view text) const {
     std::int32_t width = 0;
     for (const char16_t c : text) {
         if (c == u'\n') break;
-        const auto found = glyphs.find(c);
-        if (found != glyphs.end() && found->second->xadvance >= 1) {
-            width += static_cast<std::int32_t>(static_cast<float>(found->second->xadvance + letterSpacing) * scale);
+        const KCSpriteGlyph* glyph = glyphFor(c);
+        if (glyph != nullptr && glyph->xadvance >= 1) {
+            width += static_cast<std::int32_t>(static_cast<float>(glyph->xadvance + letterSpacing) * scale);
         }
     }
     return width;

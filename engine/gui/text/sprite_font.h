@@ -48,9 +48,10 @@ public:
     // result is empty or does not fit.
     void printf(float x, float y, const char16_t* format, ...);
 
-    // Advances (plus letter spacing, times the quad's horizontal scale) up to the first newline.
+    // Advances (plus letter spacing, times the quad's horizontal scale) up to the first newline;
+    // a character without a glyph counts as the "?" it is drawn as.
     std::int32_t lineWidth(std::u16string_view text) const;
-    // The glyph's advance, 0 without a glyph.
+    // The glyph's advance ("?"'s for a character without a glyph), 0 when neither exists.
     std::int32_t advance(std::int32_t code) const;
 
     // The line's horizontal start and the text's vertical offset for the current alignment.

@@ -131,6 +131,8 @@ void KC_GUI_LINEBOX::clearText() {
 
 KS_GUI_EVENT* KC_GUI_LINEBOX::update() {
     eventCode = 0;
+    // A box that always keeps the keyboard focus gets it back when a sibling's press took it.
+    if (focusLocked != 0) focused = 1;
     if (focused != 0) {
         if (blinkLeft > 0.0f) {
             blinkLeft -= frameDelta();
@@ -147,6 +149,7 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::update() {
 KS_GUI_EVENT* KC_GUI_LINEBOX::onButtonDown() {
     eventCode = 0;
     if (gInput == nullptr) return nullptr;
+    if (focusLocked != 0) focused = 1;
     if (leftWentDown() && focusLocked == 0) {
         focused = inputArea.contains(pointerX, pointerY) ? 1 : 0;
         if (focused != 0) return report(7);

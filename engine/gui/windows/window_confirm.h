@@ -33,12 +33,16 @@ public:
     void onClick(std::int32_t object) override;
 
     // Fills the label's text printf-style (%s takes a const char16_t*), at most 512
-    // characters; the label's text at the first call is kept as the template.
+    // characters; the label's text at the first call is kept as the template. The template
+    // is a translation: a conversion that does not fit the arguments is shown as written.
     template <class... Args>
     void setMessage(Args... args) {
         if (!prepareTemplate()) return;
         std::u16string text;
-        formatWideArgs(text, 512, messageTemplate.c_str(), args...);
+        const KSFormatArg list[] = {KSFormatArg(args)..., KSFormatArg(0)};  // never empty
+        if (!formatWideChecked(text, 512, messageTemplate.c_str(), std::span<const KSFormatArg>(list, sizeof...(Args)))) {
+            text = messageTemplate.substr(0, 512);  // too long once filled: the template itself
+        }
         showMessage(text);
     }
 

@@ -38,7 +38,7 @@ TEST_F(SpriteFont, ReadsGlyphsAgainstTheTextureSize) {
     EXPECT_FLOAT_EQ(h.uRight, 0.2f);
     EXPECT_FLOAT_EQ(h.vBottom, 12.0f / 50.0f);
     EXPECT_EQ(font->advance(105), 5);
-    EXPECT_EQ(font->advance(64), 0);
+    EXPECT_EQ(font->advance(64), 9);  // drawn as "?", so measured as "?"
 }
 
 TEST_F(SpriteFont, MissingCharactersAreDrawnAsQuestionMarks) {
@@ -87,6 +87,18 @@ TEST(SpriteFontLoad, ADescriptionWithoutGlyphsFails) {
     KCSpriteFont font(doc, &atlas);
     EXPECT_EQ(font.status(), -1);
     font.draw(0.0f, 0.0f, u"x");  // draws nothing, does not crash
+}
+
+TEST_F(SpriteFont, MissingCharactersTakeTheRoomOfTheQuestionMarkTheyAreDrawnAs) {
+    EXPECT_EQ(font->lineWidth(u"H\u00e9\u00e9"), 11 + 9 + 9);
+    font->align = HS_UR;
+    EXPECT_EQ(font->lineStart(u"\u00e9H"), -(9 + 11));
+
+    pugi::xml_document bare;
+    ASSERT_TRUE(bare.load_string(R"(<font><common lineHeight="10"/><chars>
+        <char id="72" x="0" y="0" width="10" height="10" xadvance="11"/></chars></font>)"));
+    const KCSpriteFont noQuestionMark(bare, &atlas);
+    EXPECT_EQ(noQuestionMark.lineWidth(u"H\u00e9"), 11);  // nothing drawn, nothing measured
 }
 
 }  // namespace

@@ -99,4 +99,10 @@ TEST_F(TextBoxTest, DrawsTheBoxAndTheTextFromTheLeft) {
     EXPECT_EQ(shot.argb(390, 200), kBox);  // left aligned: nothing at the right end
 }
 
+TEST_F(TextBoxTest, CharactersWithoutGlyphsFillTheAreaLikeOthers) {
+    // The block font has no e-acute: each is drawn as a "?" as wide as any letter.
+    type(*box, std::u16string(60, u'\u00e9'));
+    EXPECT_EQ(box->getText().size(), 18u);
+}
+
 }  // namespace

@@ -167,4 +167,41 @@ TEST_F(WindowKinds, ConfirmReportsNoAndClosesAfterItsFade) {
     EXPECT_EQ(events.back(), "close.ask");
 }
 
+TEST_F(WindowKinds, EditBoxKeepsTheKeysAfterAPressSlidesOffOk) {
+    auto* edit = dynamic_cast<KCWindow_Editbox*>(add(kEditbox));
+    ASSERT_NE(edit, nullptr);
+    manager.show("name");
+    frames(2);
+    key(65, u'a');
+    ASSERT_EQ(edit->okButton->state, KC_GUI_BUTTON5::kNormal);
+
+    // Press OK, slide off it and let go: no click, and the sibling's press must not take the
+    // keyboard away from the box for good.
+    input().ageKeys();
+    input().pointerMoved(110, 210);
+    manager.pointerMove();
+    input().buttonDown(1);
+    manager.buttonDown(1);
+    input().ageKeys();
+    input().pointerMoved(600, 600);
+    manager.pointerMove();
+    input().buttonUp(1);
+    manager.buttonUp(1);
+    frames(1);
+
+    key(66, u'b');
+    EXPECT_EQ(edit->textBox->getText(), u"ab");
+    click(210, 100);  // a click on the box itself
+    key(67, u'c');
+    EXPECT_EQ(edit->textBox->getText(), u"abc");
+}
+
+TEST_F(WindowKinds, ConfirmShowsABadTranslationHarmlessly) {
+    auto* confirm = dynamic_cast<KCWindow_Confirm*>(add(kConfirm));
+    ASSERT_NE(confirm, nullptr);
+    confirm->messageTemplate = u"%d pieces of %s: %s %n%99999999999d";
+    confirm->setMessage(u"Anna");
+    EXPECT_EQ(confirm->messageLabel->text, u"%d pieces of Anna: %s %n%99999999999d");
+}
+
 }  // namespace
