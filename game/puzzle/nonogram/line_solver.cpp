@@ -36,12 +36,32 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line,
     // Run j may end just before e as far as the cells after it are concerned.
     auto rightOk = [&](int j, int e) { return e == n ? j == k - 1 : (notFilled(e) && suf(j + 1, e + 1)); };
 
-    for (int i = 0; i <= n; ++i) {
+    // Run j can only start in [startLow_[j], startHigh_[j]]: the runs before it need their
+    // cells and gaps on the left, the runs after it on the right. Entries of the tables
+    // outside those bounds stay 0, which is their value, so only the band around each run's
+    // possible places is computed: O(runs x slack) instead of O(runs x length).
+    startLow_.assign(static_cast<std::size_t>(k) + 1, 0);
+    startHigh_.assign(static_cast<std::size_t>(k) + 1, n + 1);
+    for (int j = 0; j < k; ++j) {
+        startLow_[static_cast<std::size_t>(j) + 1] = startLow_[static_cast<std::size_t>(j)] + runs[static_cast<std::size_t>(j)] + 1;
+    }
+    for (int j = k - 1; j >= 0; --j) {
+        const int after = j == k - 1 ? n + 1 : startHigh_[static_cast<std::size_t>(j) + 1];
+        startHigh_[static_cast<std::size_t>(j)] = after - 1 - runs[static_cast<std::size_t>(j)];
+    }
+    // Prefix j (runs < j placed) ends in [startLow_[j] - 1, startHigh_[j] - 1]; suffix j
+    // (runs >= j placed) begins in [startLow_[j], startHigh_[j]].
+    auto preLow = [&](int j) { return std::max(0, startLow_[static_cast<std::size_t>(j)] - 1); };
+    auto preHigh = [&](int j) { return std::min(n, startHigh_[static_cast<std::size_t>(j)] - 1); };
+    auto sufLow = [&](int j) { return startLow_[static_cast<std::size_t>(j)]; };
+    auto sufHigh = [&](int j) { return std::min(n, startHigh_[static_cast<std::size_t>(j)]); };
+
+    for (int i = 0; i <= preHigh(0); ++i) {
         pre(0, i) = canClear(0, i);
     }
     for (int j = 1; j <= k; ++j) {
         const int length = runs[static_cast<std::size_t>(j - 1)];
-        for (int i = 0; i <= n; ++i) {
+        for (int i = preLow(j); i <= preHigh(j); ++i) {
             bool ok = i > 0 && pre(j, i - 1) && notFilled(i - 1);
             const int s = i - length;
             if (!ok && s >= 0 && canFill(s, i)) {
@@ -54,12 +74,12 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line,
         return false;
     }
 
-    for (int i = 0; i <= n; ++i) {
+    for (int i = sufLow(k); i <= n; ++i) {
         suf(k, i) = canClear(i, n);
     }
     for (int j = k - 1; j >= 0; --j) {
         const int length = runs[static_cast<std::size_t>(j)];
-        for (int i = n; i >= 0; --i) {
+        for (int i = sufHigh(j); i >= sufLow(j); --i) {
             bool ok = i < n && suf(j, i + 1) && notFilled(i);
             const int e = i + length;
             if (!ok && e <= n && canFill(i, e)) {
@@ -75,7 +95,7 @@ bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line,
     latest_.assign(static_cast<std::size_t>(k), -1);
     for (int j = 0; j < k; ++j) {
         const int length = runs[static_cast<std::size_t>(j)];
-        for (int s = 0; s + length <= n; ++s) {
+        for (int s = sufLow(j); s <= sufHigh(j) && s + length <= n; ++s) {
             if (canFill(s, s + length) && leftOk(j, s) && rightOk(j, s + length)) {
                 ++coverDelta_[static_cast<std::size_t>(s)];
                 --coverDelta_[static_cast<std::size_t>(s + length)];

@@ -34,6 +34,8 @@ private:
     std::vector<char> prefix_;
     std::vector<char> suffix_;
     std::vector<int> coverDelta_;
+    std::vector<int> startLow_;   // first start each run's length and the runs before allow
+    std::vector<int> startHigh_;  // last start the runs after allow
     std::vector<int> earliest_;  // first valid start of each run
     std::vector<int> latest_;    // last valid start of each run
     std::vector<int> simpleReach_;

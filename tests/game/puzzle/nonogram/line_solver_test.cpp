@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,73 @@ TEST(LineSolver, TellsWhenALineNeedsMoreThanSimpleOverlap) {
         ASSERT_TRUE(solver.solve(c.runs, line, &beyond)) << c.before;
         EXPECT_EQ(textOf(line), c.after) << c.before;
         EXPECT_EQ(beyond, c.beyondOverlap) << c.before;
+    }
+}
+
+// Every filling of a short line that matches the known cells and the runs, by enumeration:
+// the cells all of them agree on are the forced ones.
+TEST(LineSolver, AgreesWithEnumerationOnRandomLines) {
+    std::mt19937 random(7);
+    gcLineSolver solver;
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int n = 1 + static_cast<int>(random() % 10);
+        // Runs of a random filling, so most trials have placements.
+        std::vector<int> runs;
+        int run = 0;
+        for (int i = 0; i <= n; ++i) {
+            if (i < n && random() % 2 == 0) {
+                ++run;
+            } else if (run > 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        if (trial % 5 == 0 && !runs.empty()) {
+            ++runs.back();  // sometimes too long to fit with the known cells
+        }
+        std::string before;
+        for (int i = 0; i < n; ++i) {
+            const unsigned pick = random() % 6;
+            before += pick == 0 ? '#' : pick == 1 ? '.' : '?';
+        }
+        int seen = 0;
+        unsigned canFill = 0;
+        unsigned canClear = 0;
+        for (unsigned mask = 0; mask < (1u << n); ++mask) {
+            std::vector<int> found;
+            int length = 0;
+            bool matches = true;
+            for (int i = 0; i <= n && matches; ++i) {
+                const bool on = i < n && ((mask >> i) & 1u);
+                if (i < n && ((before[static_cast<std::size_t>(i)] == '#' && !on) ||
+                              (before[static_cast<std::size_t>(i)] == '.' && on))) {
+                    matches = false;
+                } else if (on) {
+                    ++length;
+                } else if (length > 0) {
+                    found.push_back(length);
+                    length = 0;
+                }
+            }
+            if (matches && found == runs) {
+                ++seen;
+                canFill |= mask;
+                canClear |= ~mask;
+            }
+        }
+        std::vector<GECellState> line = cellsOf(before);
+        const bool fits = solver.solve(runs, line);
+        ASSERT_EQ(fits, seen > 0) << before;
+        if (!fits) {
+            continue;
+        }
+        std::string expected;
+        for (int i = 0; i < n; ++i) {
+            const bool fill = (canFill >> i) & 1u;
+            const bool clear = (canClear >> i) & 1u;
+            expected += fill && clear ? '?' : fill ? '#' : '.';
+        }
+        ASSERT_EQ(textOf(line), expected) << "from " << before << " with " << runs.size() << " runs";
     }
 }
 

@@ -1,0 +1,171 @@
+// How long the checker takes to decide hard puzzles, and how that grows with the grid.
+//
+// Every set is generated from a fixed seed, so each run sees the same puzzles:
+// - Random/SIDE: random pictures (60% filled) edited until their clues have one answer;
+//   most need probing, some a few guesses;
+// - Ones/SIDE: pictures whose every clue is a list of 1s (no two filled cells touch in a row
+//   or column), edited until unique: the kind that line logic barely starts on;
+// - Switches/SIDE: a lattice of 2 x 2 diagonal pairs, each of which could be flipped without
+//   changing its own lines, broken into one answer by the cells the editing adds: line logic
+//   alone leaves the lattice open.
+// Editing: while two answers exist, flip one cell where they differ. One benchmark per
+// puzzle (argument: side and index); counters give the verdict (1 = unique), the guesses and
+// the thread CPU time of one decision.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <map>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "game/puzzle/nonogram/solver.h"
+
+namespace {
+
+enum class Family { Random, Ones, Switches };
+
+constexpr int kPerSet = 3;
+
+gcPicture randomPicture(std::mt19937& random, int side, double density, bool onlyOnes) {
+    std::bernoulli_distribution filled(density);
+    gcPicture picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool touches = (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1));
+            picture.set(x, y, filled(random) && !(onlyOnes && touches));
+        }
+    }
+    return picture;
+}
+
+// Diagonal pairs in every other 3 x 3 lattice square, each leaning a random way.
+gcPicture switchLattice(std::mt19937& random, int side) {
+    gcPicture picture(side, side);
+    for (int top = 0; top + 1 < side; top += 3) {
+        for (int left = 0; left + 1 < side; left += 3) {
+            if (random() % 4 == 0) {
+                continue;
+            }
+            const bool lean = random() % 2 == 0;
+            picture.set(left, top + (lean ? 0 : 1), true);
+            picture.set(left + 1, top + (lean ? 1 : 0), true);
+        }
+    }
+    return picture;
+}
+
+bool touchesFilled(const gcPicture& picture, int x, int y) {
+    return (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1)) ||
+           (x + 1 < picture.width() && picture.filled(x + 1, y)) || (y + 1 < picture.height() && picture.filled(x, y + 1));
+}
+
+void clearNeighbours(gcPicture& picture, int x, int y) {
+    const int offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& offset : offsets) {
+        const int nx = x + offset[0];
+        const int ny = y + offset[1];
+        if (nx >= 0 && ny >= 0 && nx < picture.width() && ny < picture.height()) {
+            picture.set(nx, ny, false);
+        }
+    }
+}
+
+// Flips cells where two answers differ until one answer is left; false when it does not
+// settle within the rounds.
+bool makeUnique(gcPicture& picture, std::mt19937& random, bool onlyOnes) {
+    GG_SOLVE_LIMITS limits;
+    limits.maxWork = 2'000'000'000;
+    for (int round = 0; round < 300; ++round) {
+        const GG_SOLVE_RESULT result = gcSolver(gcClues::fromPicture(picture)).solve(limits);
+        if (result.verdict == GESolveVerdict::Unique) {
+            return picture.filledCount() > 0;
+        }
+        if (result.verdict != GESolveVerdict::Multiple) {
+            return false;
+        }
+        std::vector<std::pair<int, int>> differ;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (result.solutions[0].filled(x, y) != result.solutions[1].filled(x, y)) {
+                    differ.emplace_back(x, y);
+                }
+            }
+        }
+        // Flipping a cell to filled next to a filled one would make a run of 2; in the family
+        // of 1s, clear a neighbour instead so the clues stay lists of 1s.
+        const auto [x, y] = differ[random() % differ.size()];
+        if (onlyOnes && !picture.filled(x, y) && touchesFilled(picture, x, y)) {
+            clearNeighbours(picture, x, y);
+        }
+        picture.set(x, y, !picture.filled(x, y));
+    }
+    return false;
+}
+
+const std::vector<gcClues>& puzzleSet(Family family, int side) {
+    static std::map<std::pair<Family, int>, std::vector<gcClues>> sets;
+    const auto key = std::make_pair(family, side);
+    const auto found = sets.find(key);
+    if (found != sets.end()) {
+        return found->second;
+    }
+    std::vector<gcClues>& set = sets[key];
+    std::mt19937 random(static_cast<unsigned>(side) * 7919u + static_cast<unsigned>(family) * 104729u);
+    for (int attempt = 0; attempt < 20 && static_cast<int>(set.size()) < kPerSet; ++attempt) {
+        gcPicture picture = family == Family::Random ? randomPicture(random, side, 0.6, false)
+                            : family == Family::Ones ? randomPicture(random, side, 0.3, true)
+                                                     : switchLattice(random, side);
+        if (makeUnique(picture, random, family == Family::Ones)) {
+            set.push_back(gcClues::fromPicture(picture));
+        }
+    }
+    return set;
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+void decide(benchmark::State& state, Family family) {
+    const int side = static_cast<int>(state.range(0));
+    const std::size_t index = static_cast<std::size_t>(state.range(1));
+    const std::vector<gcClues>& set = puzzleSet(family, side);
+    if (index >= set.size()) {
+        state.SkipWithError("the generator made fewer puzzles of this size");
+        return;
+    }
+    GG_SOLVE_RESULT result;
+    double milliseconds = 0;
+    for (auto _ : state) {
+        const double start = threadCpuMilliseconds();
+        result = gcSolver(set[index]).solve();
+        milliseconds = threadCpuMilliseconds() - start;
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["unique"] = result.verdict == GESolveVerdict::Unique ? 1 : 0;
+    state.counters["line_solvable"] = result.lineSolvable ? 1 : 0;
+    state.counters["guesses"] = static_cast<double>(result.branches);
+    state.counters["cpu_ms"] = milliseconds;
+}
+
+void BM_Random(benchmark::State& state) { decide(state, Family::Random); }
+void BM_Ones(benchmark::State& state) { decide(state, Family::Ones); }
+void BM_Switches(benchmark::State& state) { decide(state, Family::Switches); }
+
+void sizes(benchmark::internal::Benchmark* bench, std::initializer_list<int> sides) {
+    for (int side : sides) {
+        for (int index = 0; index < kPerSet; ++index) {
+            bench->Args({side, index});
+        }
+    }
+    bench->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Random)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {25, 50, 75, 100}); });
+BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 20, 25, 30}); });
+BENCHMARK(BM_Switches)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 30, 45, 60}); });
