@@ -1,0 +1,29 @@
+// gcWindow_Options ("GG_WINDOW_OPTIONS"): music and sound volumes (sliders 10 and 9), full
+// screen (check box 7) and the game cursor (check box 8) of the current player, with OK (3),
+// cancel (4), help (5) and credits (6). The volumes follow a slider while it is dragged;
+// cancel puts the stored values back.
+#pragma once
+
+#include "engine/gui/windows/window.h"
+
+class gcWindow_Options : public KEZ::KCWindow {
+public:
+    // The values when the window opened, for cancel.
+    struct Backup {
+        float music = 0.0f;
+        float sound = 0.0f;
+        bool gameCursor = false;
+        bool fullscreen = false;
+    };
+    bool editing = false;  // a player was current when the window opened
+    Backup backup;
+
+    void onGuiBuilt(const pugi::xml_node& element) override;
+    void onOpenBegin() override;
+    KEZ::KS_GUI_EVENT* onPointerMove() override;
+    void onClick(std::int32_t object) override;
+
+private:
+    // A slider's event: the matching volume follows it and the game hears of it.
+    void sliderMoved(std::int32_t object);
+};
