@@ -95,6 +95,8 @@ public:
     virtual void saveLives() = 0;
     // Starts the tutorial steps of the named level; nothing when it has none.
     virtual void startTutorial(const std::string& levelName) = 0;
+    // A level is on screen (its windows may be closed).
+    virtual bool levelPlaying() const = 0;
     // The frame clock's millisecond reading (seeds the start window's tip).
     virtual std::uint32_t milliseconds() const = 0;
 };

@@ -39,6 +39,7 @@ public:
     std::int32_t livesValue = 5;
     float remaining = 0.0f;
     bool startResult = true;
+    bool playing = false;
     std::vector<std::string> flags;  // edition flags that are true
 
     void log(const std::string& call) { calls.push_back(call); }
@@ -123,6 +124,7 @@ public:
     void showPlacement(const std::string& placement) override { log("placement " + placement); }
     void saveLives() override { log("saveLives"); }
     void startTutorial(const std::string& levelName) override { log("tutorial " + levelName); }
+    bool levelPlaying() const override { return playing; }
     std::uint32_t milliseconds() const override { return 12345; }
 };
 

@@ -1,0 +1,132 @@
+// tessalune-gallery: every window of the game drawn as the player sees it, in one language, to
+// one PNG per window, for a person to look over the menus at once.
+//
+//   tessalune-gallery --resources build/dev/Resources --strings content/strings/en.tsv --out DIR
+//
+// The windows are the game's own classes over a sample game (one player, the real packs with
+// some progress); dialogs are drawn over the menu's desk as they appear in the game.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/directory.h"
+#include "engine/core/repository.h"
+#include "engine/core/utf16.h"
+#include "engine/gui/text/font_list.h"
+#include "engine/gui/windows/window_manager.h"
+#include "engine/platform/input.h"
+#include "game/shell/menu_windows.h"
+#include "game/shell/window_confirm_ex.h"
+#include "game/shell/window_game_finish.h"
+#include "tools/gallery/gallery_context.h"
+#include "tools/preview/preview_stage.h"
+
+namespace {
+
+constexpr const char* kWindowFolder = "data/share/main/other";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "tessalune-gallery: %s\n", message.c_str());
+    return 1;
+}
+
+void frames(KEZ::KCWindowManager& manager, int count) {
+    for (int i = 0; i < count; ++i) {
+        gApp.frameDelta = 1.0f / 60.0f;
+        manager.update();
+    }
+}
+
+void closeAll(KEZ::KCWindowManager& manager) {
+    for (KEZ::KCWindow* window : manager.shown) window->close(true);
+    for (int i = 0; i < 200 && !manager.shown.empty(); ++i) frames(manager, 1);
+}
+
+// Some progress so the lists show open, closed, starred and next-to-play items.
+void sampleProgress(KCPackManager& packs) {
+    const auto& normal = packs.packs(GEPackKind::Normal);
+    for (std::size_t p = 0; p < normal.size(); ++p) normal[p]->properties.setBool("is_open", p == 0);
+    if (normal.size() > 2) normal[2]->properties.setBool("is_lock", true);
+    if (normal.empty()) return;
+    KCPack& first = *normal.front();
+    const unsigned stars[] = {3, 2, 3, 1, 0};
+    for (std::size_t i = 0; i < first.levelCount() && i < 5; ++i) {
+        first.level(i)->properties.setBool("is_open", true);
+        first.level(i)->properties.setUInt("stars", stars[i]);
+    }
+    packs.currentPack = &first;
+    packs.selectLevel(first.level(3)->name());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strncmp(argv[i], "--", 2) != 0) return fail(std::string("unexpected ") + argv[i]);
+        args[argv[i] + 2] = argv[i + 1];
+    }
+    for (const char* required : {"resources", "strings", "out"}) {
+        if (args.count(required) == 0) {
+            return fail("usage: tessalune-gallery --resources DIR --strings LANG.tsv --out DIR");
+        }
+    }
+    gcTsvStrings strings;
+    if (!strings.load(args["strings"])) return fail(args["strings"] + ": cannot be read");
+
+    preview::PreviewStage stage;
+    std::string error;
+    const std::string root = args["resources"];
+    if (!stage.open(root, {"data", kWindowFolder, "data/share/font", "data/share/image/gui"}, error)) return fail(error);
+    if (!KEZ::loadFontList("data/share/font fonts.xml")) return fail("data/share/font fonts.xml: not a font list");
+    KEZ::makeDirectories(args["out"]);
+
+    gcGalleryContext context;
+    context.players = {KEZ::utf8ToUtf16(strings.lookup("players_txt_default_name")), u"Anna", u"Мария"};
+    context.strings = &strings;
+    if (!context.packManager.loadPacks(*gRepository, "description.xml")) return fail("the packs cannot be loaded");
+    sampleProgress(context.packManager);
+
+    KCInput input;
+    input.pointerMoved(-100, -100);
+    KEZ::KCWindowManager manager;
+    manager.strings = &strings;
+    manager.factory = &menuWindowFactory;
+    context.manager = &manager;
+    gcMenuContext::install(&context);
+
+    std::vector<std::string> files;
+    for (const std::string& file : KEZ::listFiles(root + "/" + kWindowFolder)) {
+        if (file.rfind("window_", 0) == 0 && file.size() > 4 && file.substr(file.size() - 4) == ".xml") files.push_back(file);
+    }
+    // The level list is made before the sidebar, which hooks it, as in the game's scenes.
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        KEZ::KCWindow* window = manager.createWindow(std::string(kWindowFolder) + " " + file);
+        if (window != nullptr) names.push_back(window->name);
+    }
+
+    int written = 0;
+    for (const std::string& name : names) {
+        if (name == "Title_Top" || name == "Back" || name == "Fade_Transition") continue;
+        closeAll(manager);
+        if (name != "Title") manager.show("Back", true);
+        if (auto* finish = dynamic_cast<gcWindow_GameFinish*>(manager.find(name))) finish->setUp({83.4f, 1, 1, 35});
+        if (auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(manager.find(name))) confirm->setExtraText(u"Anna");
+        manager.show(name, true);
+        frames(manager, 120);
+        const std::string out = args["out"] + "/" + name + ".png";
+        if (!stage.render(0xFF000000u, [&] { manager.draw(); }, out, error)) return fail(error);
+        ++written;
+    }
+    closeAll(manager);
+    gcMenuContext::install(nullptr);
+    manager.registry.clear();
+    context.packManager.releaseAll();
+    KEZ::clearFontList();
+    std::printf("tessalune-gallery: %d windows drawn into %s\n", written, args["out"].c_str());
+    return 0;
+}
