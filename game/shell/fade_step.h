@@ -3,8 +3,8 @@
 // every change of place (title to packs, levels to a level, a level back to the menu).
 //
 // A second request while the fade is still coming in replaces the step (the last one wins),
-// one while it is going out waits for it to end and then fades in again, and without a fade
-// window the step runs at once, so the flow never stops on an empty screen.
+// one while it is going out turns it back, and without a fade window the step runs at once,
+// so the flow never stops on an empty screen.
 #pragma once
 
 #include <cstdint>

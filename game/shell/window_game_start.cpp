@@ -1,6 +1,7 @@
 #include "game/shell/window_game_start.h"
 
 #include <cstdlib>
+#include <span>
 
 #include "engine/core/utf16.h"
 #include "engine/gui/text/wide_format.h"
@@ -14,11 +15,11 @@ std::u16string formatLevelNumber(const std::u16string& format, const std::string
     std::u16string out;
     const bool numeric = format.find(u"%d") != std::u16string::npos || format.find(u"%i") != std::u16string::npos;
     const bool text = format.find(u"%s") != std::u16string::npos;
-    if (numeric && !text) {
-        KEZ::formatWideArgs(out, 256, format.c_str(), std::atoi(number.c_str()));
-    } else if (text && !numeric) {
-        const std::u16string wide = KEZ::utf8ToUtf16(number);
-        KEZ::formatWideArgs(out, 256, format.c_str(), wide.c_str());
+    const std::u16string wide = KEZ::utf8ToUtf16(number);
+    if (numeric != text) {
+        // Translations are data: a conversion that does not fit the argument stays as written.
+        const KEZ::KSFormatArg argument = numeric ? KEZ::KSFormatArg(std::atoi(number.c_str())) : KEZ::KSFormatArg(wide);
+        if (!KEZ::formatWideChecked(out, 256, format.c_str(), std::span<const KEZ::KSFormatArg>(&argument, 1))) out = format;
     } else {
         out = format;  // no place for the number, or more than one: shown as written
     }

@@ -1,9 +1,11 @@
 #include "game/shell/window_title_top.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/gui/description_values.h"
 #include "engine/gui/text/mesh_font.h"
+#include "engine/gui/text/wide_format.h"
 #include "engine/gui/windows/window_manager.h"
 #include "engine/platform/input.h"
 #include "game/shell/menu_context.h"
@@ -61,8 +63,14 @@ void gcWindow_TitleTop::draw() {
     if (bigStyle.font != nullptr) {
         bigStyle.font->setColour(bigStyle.colour);
         bigStyle.font->setAlign(bigStyle.hotSpot);
-        // The translation places the name: the greeting is the format, the name its argument.
-        bigStyle.font->print(x, y, greeting.c_str(), playerName.c_str());
+        // The translation places the name: the greeting is the format, the name its argument
+        // (checked, since a translation is data and a name may hold any character).
+        std::u16string text;
+        const KEZ::KSFormatArg name(playerName);
+        if (!KEZ::formatWideChecked(text, 256, greeting.c_str(), std::span<const KEZ::KSFormatArg>(&name, 1))) {
+            text = greeting;
+        }
+        bigStyle.font->printText(x, y, text);
         y += static_cast<float>(bigStyle.font->lineHeight);
     }
     if (mediumStyle.font != nullptr) {
