@@ -175,8 +175,11 @@ void KCWindow::startEffect(bool opening, bool immediate) {
         effectBots.emplace<KT_BOT_SLEEP<KS_TRANSFORM3_AUTO>>(&transform, value, delay);
     } else if (kind == KShowKind::kFade) {
         if (opening) applyAlpha(0.0f);
-        effectBots.emplace<KCBot_LerpTick<float>>(t, opening ? 0.0f : 1.0f, opening ? 1.0f : 0.0f,
-                                                  delay, self, &KCWindow::alphaSetter);
+        // A fade-out starts from where the tree stands: a window closed while it was still
+        // fading in must not flash to full opacity first.
+        const float from = opening ? 0.0f : gui->root->alpha;
+        effectBots.emplace<KCBot_LerpTick<float>>(t, from, opening ? 1.0f : 0.0f, delay, self,
+                                                  &KCWindow::alphaSetter);
     } else {
         const KS_TRANSFORM3_AUTO& to = opening ? target : closeEnd;
         effectBots.emplace<KC_BOT_MOVE>(&transform, KS_POINT3{to.posX, to.posY, 0.0f}, t, 0.0f, delay);

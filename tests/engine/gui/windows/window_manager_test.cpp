@@ -381,8 +381,12 @@ TEST_F(WindowsTest, ClosingDuringTheShowEffectCancelsItAndShowingAgainReopens) {
 
     manager.show("slow");
     frames(10);
+    const float reached = w->gui->root->findChild(1)->alpha;
+    ASSERT_LT(reached, 0.5f);
     manager.hide("slow");
-    frames(55);  // past the moment the show effect would have ended
+    frames(2);  // the fade-out bot starts, then runs
+    EXPECT_LE(w->gui->root->findChild(1)->alpha, reached);  // fades out from where it was
+    frames(53);  // past the moment the show effect would have ended
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(w->busy, 1);
     EXPECT_FALSE(click(10, 10));  // a leaving window takes no input
