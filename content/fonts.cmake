@@ -38,6 +38,7 @@ tessalune_bake_font(heading DejaVuSans-Bold.ttf 28)  # greetings, pack names, bi
 tessalune_bake_font(body    DejaVuSans.ttf      20)  # labels, buttons, help text
 tessalune_bake_font(small   DejaVuSans.ttf      16)  # list rows, status bars, fine print
 tessalune_bake_font(clue    DejaVuSans-Bold.ttf 18)  # clue numbers, selection counts
+tessalune_bake_font(clue_small DejaVuSans-Bold.ttf 13)  # clue numbers and counts on small cells
 
 # The font list is written at configure time (only when its text changes) and copied in by
 # the build, so a deleted Resources/ is rebuilt without re-running CMake.

@@ -1,0 +1,164 @@
+// gcGameplay: level play. It loads a level, runs it frame by frame, routes the player's
+// presses to the grid, keeps the level's counters (time, errors, hints, money), reacts to the
+// grid's events, decides win and loss, writes the results into the level, the pack and the
+// player, and runs the "gameplay" command texts that windows and scripts send.
+//
+// The game owns one gcGameplay for the whole run; it owns the puzzle model, the grid view,
+// the controls and the effects. What belongs to the game (the player, the packs, windows,
+// sounds, saving) is reached through KIGameplayHost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/property_map.h"
+#include "engine/gui/bots/bot_list.h"
+#include "engine/gui/bots/listener.h"
+#include "engine/media/sprite.h"
+#include "game/play/gameplay_controls.h"
+#include "game/play/gameplay_effects.h"
+#include "game/play/gameplay_host.h"
+#include "game/play/grid_view.h"
+#include "game/puzzle/process.h"
+
+class KCLevel;
+class KCPack;
+
+namespace GEEvent {
+enum : std::int32_t {
+    LevelEnded = 5,
+    FinishShown = 6,
+    GamePaused = 7,
+    GameResumed = 8,
+    ItemBought = 11,
+    HintStarted = 23,
+};
+}  // namespace GEEvent
+
+class gcGameplay : public gcControl_Delegate, public KEZ::gListener, private KIControlWindows {
+public:
+    explicit gcGameplay(KIGameplayHost& host);
+    ~gcGameplay() override;
+    gcGameplay(const gcGameplay&) = delete;
+    gcGameplay& operator=(const gcGameplay&) = delete;
+
+    // Reads the per-run component files named by `gameplayFiles` ("settings", "effects" and
+    // the five controls). A missing file is fatal, naming "gameplay." and its key. The view's
+    // "ambient" and "numbers" files are read at every level start.
+    void loadComponents(const KCPropertyMap& gameplayFiles);
+
+    // Starts the level file `path` (a repository name). False when there is no player or the
+    // level cannot be played (the reason is in lastError()); a missing file is fatal.
+    bool loadLevel(const std::string& path);
+    void prepareGraphics();
+    void releaseGraphics();
+
+    void update(float delta);
+    void draw();
+
+    // Mouse input (keys 1 left, 2 right) at the pointer position.
+    void buttonDown(std::int32_t key, const GG_POINTER& pointer);
+    void pointerMoved(const GG_POINTER& pointer);
+    void buttonUp(std::int32_t key, const GG_POINTER& pointer);
+    // The same with the engine's input state.
+    void buttonDown(std::int32_t key);
+    void pointerMoved();
+    void buttonUp(std::int32_t key);
+
+    void useHint();
+    // The tokens after "gameplay".
+    void command(const std::vector<std::string>& tokens);
+    // A whole command text ("gameplay::pause"); texts for other receivers are ignored.
+    void commandText(const std::string& text);
+    void onControl(std::int32_t control) override;
+
+    void restart();
+    void close();
+    void secondChance();
+    void pause();
+    void resume();
+
+    // Counters of the running level.
+    bool running = false;
+    bool paused = false;
+    bool ended = false;
+    bool inputBlocked = false;
+    std::string levelPath;
+    int allowedErrors = 6;
+    unsigned maxHints = 4;
+    int moneyPerCell = 0;
+    int moneyPerBonus = 0;
+    bool hintsLocked = false;
+    float elapsed = 0.0f;
+    int errorsMade = 0;
+    int hintsGranted = 0;
+    unsigned hintsAvailable = 0;
+    int hintsUsed = 0;
+    int levelMoney = 0;
+    int shownMoney = 0;
+    // Stars of the last win (0 before any), and levels won in this run.
+    int lastStars = 0;
+    int levelsWon = 0;
+
+    const std::string& lastError() const { return lastError_; }
+    gcProcess& process() { return process_; }
+    gcGridView& view() { return view_; }
+    gcGameplayEffects& effects() { return effects_; }
+    gcControlSet& controls() { return controls_; }
+    KEZ::KCBotList& bots() { return bots_; }
+    bool inTutorial() const;
+
+private:
+    // The grid's gameplay controls see presses and releases before the grid.
+    class ControlsInput : public KIGridControls {
+    public:
+        explicit ControlsInput(gcGameplay& gameplay) : gameplay_(gameplay) {}
+        void onButtonDown(int key) override;
+        void onButtonUp(int key) override;
+        void onPointerMove() override;
+
+    private:
+        gcGameplay& gameplay_;
+    };
+
+    bool showWindow(const std::string& name) override;
+
+    void onCellOpened(gcElement* cell);
+    void onCellOpenedWrong(gcElement* cell);
+    void onOpenFinished(const gcCellList* cells);
+    void onOpenFinishedWithErrors(const gcCellList* cells);
+    void onOpenUndone(const gcCellList* cells);
+    void hintArrived(gcElement& cell);
+
+    void end(bool won);
+    void win();
+    void lose();
+    void resetLevelState();
+    void refreshHints();
+    void playSound(const std::string& name);
+    GG_POINTER toModel(const GG_POINTER& pointer) const;
+    static GG_POINTER pointerNow();
+    KCLevel* currentLevel() const;
+    KCPack* currentPack() const;
+    pugi::xml_document* acquire(const std::string& key);
+    void processCommand(const std::vector<std::string>& tokens);
+    static std::int32_t showFinish(std::uintptr_t self);
+
+    KIGameplayHost& host_;
+    KCPropertyMap files_;
+    gcProcess process_;
+    gcGridView view_;
+    gcGameplayEffects effects_;
+    gcControlSet controls_;
+    ControlsInput controlsInput_;
+    KEZ::KCBotList bots_;
+    std::unique_ptr<G_SPRITE> background_;
+    bool graphicsPrepared_ = false;
+
+    int defaultMoneyPerCell_ = 0;
+    int defaultMoneyPerBonus_ = 0;
+    unsigned defaultMaxHints_ = 0;
+    std::string lastError_;
+};

@@ -1,0 +1,686 @@
+#include "game/play/grid_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/gui/bots/broadcaster.h"
+#include "engine/gui/description_loader.h"
+#include "engine/gui/text/font_list.h"
+#include "engine/gui/text/mesh_font.h"
+#include "engine/gui/widgets/panel9.h"
+#include "game/puzzle/events.h"
+
+namespace {
+
+constexpr float kQuarterTurn = -1.5707964f;
+
+bool fail(std::string* error, const std::string& reason) {
+    if (error != nullptr) *error = reason;
+    return false;
+}
+
+// "a b" into two numbers; false unless both are there and finite.
+bool readPair(const char* text, float& a, float& b) {
+    std::istringstream in(text != nullptr ? text : "");
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!(in >> x >> y) || !std::isfinite(x) || !std::isfinite(y)) return false;
+    a = x;
+    b = y;
+    return true;
+}
+
+bool readFloat(const char* text, float& out) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// Eight hexadecimal digits AARRGGBB.
+bool readColour(const char* text, std::uint32_t& out) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 16);
+    if (end == text || *end != '\0' || value > 0xFFFFFFFFul) return false;
+    out = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+std::unique_ptr<G_SPRITE> optionalSprite(const pugi::xml_node& parent, const char* name) {
+    const pugi::xml_node node = parent.child(name);
+    if (!node) return nullptr;
+    return std::make_unique<G_SPRITE>(node);
+}
+
+// The frame an animation shows `age` seconds after it started: it stops on its last frame
+// unless it loops.
+int frameAt(const G_ANIMATION& animation, float age) {
+    const int frames = std::max(1, animation.frames);
+    const int n = static_cast<int>(std::max(0.0f, age) * std::max(0.0f, animation.fps));
+    if (animation.loop) return n % frames;
+    return std::min(n, frames - 1);
+}
+
+bool finishedAt(const G_ANIMATION& animation, float age) {
+    if (animation.loop || animation.fps <= 0.0f) return false;
+    return age * animation.fps >= static_cast<float>(std::max(1, animation.frames));
+}
+
+void drawFrame(const G_ANIMATION& shared, float age, float x, float y) {
+    // The named animations are shared by every cell; each draw shows the frame of its own age.
+    auto& animation = const_cast<G_ANIMATION&>(shared);
+    animation.showFrame(frameAt(animation, age));
+    animation.drawAt(x, y);
+}
+
+void loadTexture(G_SPRITE* sprite) {
+    if (sprite != nullptr) sprite->loadTexture();
+}
+
+void releaseTexture(G_SPRITE* sprite) {
+    if (sprite != nullptr) sprite->releaseTexture();
+}
+
+}  // namespace
+
+bool computeGridGeometry(const GG_GRID& grid, GG_GRID_GEOMETRY& out) {
+    const int w = grid.elSize.x;
+    const int h = grid.elSize.y;
+    const int bx = grid.block.x;
+    const int by = grid.block.y;
+    if (grid.columns() <= 0 || grid.rows() <= 0 || w <= 0 || h <= 0 || bx <= 0 || by <= 0) return false;
+    GG_GRID_GEOMETRY g;
+    g.blocksAcross = (grid.columns() + bx - 1) / bx;
+    g.blocksDown = (grid.rows() + by - 1) / by;
+    g.width = g.blocksAcross * (w * bx) - (g.blocksAcross + 1) * grid.shiftBlock.x;
+    g.height = g.blocksDown * (h * by) - (g.blocksDown + 1) * grid.shiftBlock.y;
+    g.left = grid.position.x - static_cast<float>(g.width) * 0.5f;
+    g.top = grid.position.y - static_cast<float>(g.height) * 0.5f;
+    g.originX = g.left - static_cast<float>(grid.shiftBlock.x);
+    g.originY = g.top - static_cast<float>(grid.shiftBlock.y);
+    out = g;
+    return true;
+}
+
+std::vector<KS_VECTOR2> cellCentres(const GG_GRID& grid, const GG_GRID_GEOMETRY& geometry) {
+    const float w = static_cast<float>(grid.elSize.x);
+    const float h = static_cast<float>(grid.elSize.y);
+    const float sx = static_cast<float>(grid.shiftBlock.x);
+    const float sy = static_cast<float>(grid.shiftBlock.y);
+    std::vector<KS_VECTOR2> centres;
+    centres.reserve(static_cast<std::size_t>(std::max(0, grid.cellCount())));
+    float x = geometry.originX + w * 0.5f;
+    float y = geometry.originY + h * 0.5f;
+    int c = 0;
+    int r = 0;
+    for (int i = 0; i < grid.cellCount(); ++i) {
+        centres.push_back({x, y});
+        ++c;
+        if (grid.block.x > 0 && c % grid.block.x == 0) x -= sx;
+        x += w;
+        if (c == grid.columns()) {
+            c = 0;
+            ++r;
+            x = geometry.originX + w * 0.5f;
+            if (grid.block.y > 0 && r % grid.block.y == 0) y -= sy;
+            y += h;
+        }
+    }
+    return centres;
+}
+
+KS_VECTOR2 GG_ERROR_PANEL::slot(int index) const {
+    const int gc = std::max(1, columns);
+    const float w = mark.width > 0.0f ? mark.width : 0.0f;
+    const float h = mark.height > 0.0f ? mark.height : 0.0f;
+    return {x + static_cast<float>(index % gc) * (w + spacingX), y + static_cast<float>(index / gc) * (h + spacingY)};
+}
+
+void GG_ERROR_PANEL::reset() {
+    placedAge.clear();
+    pending.clear();
+    shown = 0;
+}
+
+gcGridView::gcGridView() = default;
+
+gcGridView::~gcGridView() { releaseGraphics(); }
+
+// --- Loading ------------------------------------------------------------------------------
+
+bool gcGridView::loadAmbient(const pugi::xml_node& root, std::string* error) {
+    ambientLoaded_ = false;
+    // Frame: the first GUI object of "border" (a nine-patch).
+    const pugi::xml_node border = root.child("border");
+    if (!border) return fail(error, "no \"border\" element");
+    frameObject_ = KEZ::createObject(border.first_child());
+    frame_ = dynamic_cast<KEZ::KC_GUI_PANEL9*>(frameObject_.get());
+    if (frame_ == nullptr) return fail(error, "\"border\" holds no PANEL9");
+
+    for (auto [ear, name] : {std::pair{&leftEar_, "left_ear"}, std::pair{&topEar_, "up_ear"}}) {
+        const pugi::xml_node node = root.child(name);
+        if (!node) return fail(error, std::string("no \"") + name + "\" element");
+        if (!readFloat(node.attribute("size").value(), ear->size)) {
+            return fail(error, std::string("\"") + name + "\" has no \"size\"");
+        }
+        ear->background = optionalSprite(node, "background");
+        ear->stick = optionalSprite(node, "stick");
+        ear->stickBlock = optionalSprite(node, "stickBlock");
+    }
+
+    const pugi::xml_node highlight = root.child("highlight");
+    float shiftX = 0.0f;
+    float shiftY = 0.0f;
+    if (!highlight || !highlight.attribute("vertical") || !highlight.attribute("horisontal") ||
+        !readPair(highlight.attribute("shift").value(), shiftX, shiftY)) {
+        return fail(error, "\"highlight\" needs \"vertical\", \"horisontal\" and \"shift\"");
+    }
+    highlightV_ = std::make_unique<G_SPRITE>(std::string(highlight.attribute("vertical").value()));
+    highlightH_ = std::make_unique<G_SPRITE>(std::string(highlight.attribute("horisontal").value()));
+    highlightV_->setHotSpot(HS_MID);
+    highlightH_->setHotSpot(HS_MID);
+
+    const pugi::xml_node panel = root.child("error_panel");
+    if (!panel) return fail(error, "no \"error_panel\" element");
+    float columns = 0.0f;
+    float rows = 0.0f;
+    if (!readPair(panel.attribute("pos").value(), errors_.x, errors_.y) ||
+        !readPair(panel.attribute("grid").value(), columns, rows) ||
+        !readPair(panel.attribute("interval").value(), errors_.spacingX, errors_.spacingY) ||
+        !readFloat(panel.attribute("ping").value(), errors_.ping) || columns < 1.0f || rows < 1.0f ||
+        columns * rows > 64.0f) {
+        return fail(error, "\"error_panel\" needs \"pos\", \"grid\" (1 to 64 slots), \"interval\" and \"ping\"");
+    }
+    errors_.columns = static_cast<int>(columns);
+    errors_.rows = static_cast<int>(rows);
+    if (!panel.child("sprite") || !panel.child("sprite_lock")) {
+        return fail(error, "\"error_panel\" needs \"sprite\" and \"sprite_lock\"");
+    }
+    errors_.mark.load(panel.child("sprite"));
+    errors_.lock.load(panel.child("sprite_lock"));
+    errors_.background = optionalSprite(panel, "background");
+    errors_.reset();
+    errors_.visible = true;
+
+    moneyLoaded_ = false;
+    if (const pugi::xml_node money = root.child("sunime")) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (money_.fill(money) && readPair(money.attribute("pos").value(), x, y)) {
+            moneyAt_ = {std::trunc(x), std::trunc(y)};
+            moneyLoaded_ = true;
+        }
+    }
+    ambientLoaded_ = true;
+    return true;
+}
+
+// A numbers file may hold several panels per side for different cell sizes: the first whose
+// "cells_up_to" is at least the level's cell size (or that has none) is used, so small cells
+// get a font that fits them.
+bool gcGridView::loadNumbers(const pugi::xml_node& root, int cellSize, std::string* error) {
+    for (auto [panel, name] : {std::pair{&left_, "left"}, std::pair{&top_, "top"}}) {
+        pugi::xml_node node;
+        for (const pugi::xml_node candidate : root.children(name)) {
+            const pugi::xml_attribute limit = candidate.attribute("cells_up_to");
+            if (!limit || limit.as_int() >= cellSize) {
+                node = candidate;
+                break;
+            }
+        }
+        if (!node) return fail(error, std::string("no \"") + name + "\" panel");
+        panel->alongRows = panel == &left_;
+        panel->fontName = node.attribute("font").value();
+        panel->font = KEZ::findFont(panel->fontName);
+        if (panel->font == nullptr) return fail(error, std::string("panel \"") + name + "\": no font \"" + panel->fontName + "\"");
+        if (!readColour(node.attribute("font_color").value(), panel->normalColour) ||
+            !readColour(node.attribute("font_cross").value(), panel->doneColour) ||
+            !readFloat(node.attribute("interval").value(), panel->interval) ||
+            !readPair(node.attribute("shift_first").value(), panel->firstX, panel->firstY)) {
+            return fail(error, std::string("panel \"") + name +
+                                   "\" needs \"font_color\", \"font_cross\", \"interval\" and \"shift_first\"");
+        }
+        panel->hasOverlay = node.child("FILE") && node.child("ANIMATION");
+        if (panel->hasOverlay) panel->overlay.load(node);
+    }
+    return true;
+}
+
+void gcGridView::setCellAnimations(const G_ANIMATION* square, const G_ANIMATION* cross) {
+    square_ = square;
+    cross_ = cross;
+}
+
+void gcGridView::setLevelSprites(const gcLevelFile& level) {
+    const bool reload = graphicsLoaded_;
+    releaseTexture(block_.get());
+    releaseTexture(selectionYes_.get());
+    releaseTexture(selectionNo_.get());
+    block_ = std::make_unique<G_SPRITE>(level.sprite("block"));
+    selectionYes_ = std::make_unique<G_SPRITE>(level.sprite("selection_yes"));
+    selectionNo_ = std::make_unique<G_SPRITE>(level.sprite("selection_no"));
+    if (reload) {
+        block_->loadTexture();
+        selectionYes_->loadTexture();
+        selectionNo_->loadTexture();
+    }
+}
+
+// --- Layout -------------------------------------------------------------------------------
+
+bool gcGridView::layout(gcProcess& process) {
+    process_ = &process;
+    grid_ = process.grid();
+    if (!computeGridGeometry(grid_, geometry_)) return false;
+    process.grid().origin = {geometry_.originX, geometry_.originY};
+    centres_ = cellCentres(grid_, geometry_);
+    const gcCellList& all = process.cells(GECellSet::All);
+    for (std::size_t i = 0; i < all.size() && i < centres_.size(); ++i) {
+        gcElement& cell = *all[i];
+        cell.width = grid_.elSize.x;
+        cell.height = grid_.elSize.y;
+        cell.position = centres_[i];
+        cell.topLeft = {centres_[i].x - 0.5f * static_cast<float>(cell.width),
+                        centres_[i].y - 0.5f * static_cast<float>(cell.height)};
+    }
+    cells_.assign(all.size(), CellState{});
+    layoutNumbers(left_, process);
+    layoutNumbers(top_, process);
+
+    const float W = static_cast<float>(geometry_.width);
+    const float H = static_cast<float>(geometry_.height);
+    if (topEar_.background) topEar_.background->setSize(W, topEar_.size);
+    if (leftEar_.background) leftEar_.background->setSize(H, leftEar_.size);
+    if (highlightH_) highlightH_->setSize(W, static_cast<float>(grid_.elSize.y));
+    if (highlightV_) highlightV_->setSize(static_cast<float>(grid_.elSize.x), H);
+    highlightVisible_ = false;
+    if (frame_ != nullptr) {
+        const int e = static_cast<int>(frame_->minWidth);
+        const int f = static_cast<int>(frame_->minHeight);
+        const int fw = std::max(e, geometry_.width + e / 2);
+        const int fh = std::max(f, geometry_.height + f / 2);
+        frame_->setSize(fw, fh);
+        const float cx = geometry_.left + static_cast<float>(geometry_.width / 2);
+        const float cy = geometry_.top + static_cast<float>(geometry_.height / 2);
+        frame_->setPosition(cx - static_cast<float>(fw / 2), cy - static_cast<float>(fh / 2), 0.0f);
+    }
+    return true;
+}
+
+// Numbers run away from the grid, the last clue nearest to it. The across offset of
+// "shift_first" is measured from the middle of the line so that one numbers file serves every
+// cell size.
+void gcGridView::layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) {
+    const gcNumbers& numbers = process.numbers();
+    const bool rows = panel.alongRows;
+    const int lines = rows ? numbers.rows() : numbers.columns();
+    const int block = rows ? grid_.block.y : grid_.block.x;
+    const float pitch = static_cast<float>(rows ? grid_.elSize.y : grid_.elSize.x);
+    const float shift = static_cast<float>(rows ? grid_.shiftBlock.y : grid_.shiftBlock.x);
+    panel.places.assign(static_cast<std::size_t>(std::max(0, lines)), {});
+    panel.doneAge.assign(static_cast<std::size_t>(std::max(0, lines)), {});
+    const float overlayX = panel.hasOverlay ? panel.overlay.transform().posX : 0.0f;
+    const float overlayY = panel.hasOverlay ? panel.overlay.transform().posY : 0.0f;
+    float across = (rows ? geometry_.top + panel.firstY : geometry_.left + panel.firstX) + pitch * 0.5f;
+    for (int i = 0; i < lines; ++i) {
+        if (block != 0 && i % block == 0) across -= shift;
+        const std::vector<GG_NUMBER>& clues = numbers.clues({rows, i});
+        std::vector<KS_VECTOR2>& places = panel.places[static_cast<std::size_t>(i)];
+        places.resize(clues.size());
+        float along = rows ? geometry_.left - panel.firstX : geometry_.top - panel.firstY;
+        for (std::size_t k = clues.size(); k-- > 0;) {
+            places[k] = rows ? KS_VECTOR2{along + overlayX, across + overlayY}
+                             : KS_VECTOR2{across + overlayX, along + overlayY};
+            along -= panel.interval;
+        }
+        panel.doneAge[static_cast<std::size_t>(i)].assign(clues.size(), -1.0f);
+        across += pitch;
+    }
+}
+
+bool gcGridView::cellAtPoint(float x, float y, int& column, int& row) const {
+    if (centres_.empty()) return false;
+    // Line i begins at origin + i x pitch - (i div block) x shift. A point belongs to the line
+    // whose middle is nearest, so a gap between two blocks is split between its neighbours.
+    const auto axis = [](float p, float origin, int count, int pitch, int block, int shift, int& out) {
+        if (pitch <= 0 || count <= 0) return false;
+        const auto begin = [&](int i) {
+            return origin + static_cast<float>(i * pitch) - static_cast<float>((block > 0 ? i / block : 0) * shift);
+        };
+        if (p < begin(0) || p >= begin(count - 1) + static_cast<float>(pitch)) return false;
+        int best = 0;
+        float bestDistance = -1.0f;
+        for (int i = 0; i < count; ++i) {
+            const float distance = std::fabs(p - (begin(i) + static_cast<float>(pitch) * 0.5f));
+            if (bestDistance < 0.0f || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        out = best;
+        return true;
+    };
+    return axis(x, geometry_.originX, grid_.columns(), grid_.elSize.x, grid_.block.x, grid_.shiftBlock.x, column) &&
+           axis(y, geometry_.originY, grid_.rows(), grid_.elSize.y, grid_.block.y, grid_.shiftBlock.y, row);
+}
+
+KS_VECTOR2 gcGridView::plainPoint(int column, int row) const {
+    return {geometry_.originX + (static_cast<float>(column) + 0.5f) * static_cast<float>(grid_.elSize.x),
+            geometry_.originY + (static_cast<float>(row) + 0.5f) * static_cast<float>(grid_.elSize.y)};
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void gcGridView::listenTo(KEZ::KCBroadcaster& events) {
+    listen(GEEvent::SelectionChanged, this, &gcGridView::onSelectionChanged);
+    listen(GEEvent::SelectionCancelling, this, &gcGridView::hideHighlight);
+    listen(GEEvent::PointerLeftGrid, this, &gcGridView::hideHighlight);
+    listen(GEEvent::CellOpenedWrong, this, &gcGridView::onCellOpenedWrong);
+    listen(GEEvent::OpenUndone, this, &gcGridView::onOpenUndone);
+    events.addListener(this);
+}
+
+void gcGridView::onSelectionChanged(gcElement* cell, int) {
+    if (cell == nullptr) return;
+    highlightVisible_ = true;
+    highlightAt_ = cell->position;
+}
+
+void gcGridView::onCellOpenedWrong(gcElement*) {
+    if (errors_.shown + 1 > errors_.allowed) return;
+    ++errors_.shown;
+    errors_.pending.push_back(errors_.ping);
+}
+
+void gcGridView::onOpenUndone(const gcCellList* cells) {
+    if (cells == nullptr) return;
+    for (const gcElement* cell : *cells) {
+        if (cell->openedCorrectly) continue;
+        if (!errors_.pending.empty()) {
+            errors_.pending.pop_back();
+            --errors_.shown;
+        } else if (!errors_.placedAge.empty()) {
+            errors_.placedAge.pop_back();
+            --errors_.shown;
+        }
+    }
+    // An undone cell is closed again: its mark disappears with it.
+    if (process_ == nullptr) return;
+    const gcCellList& all = process_->cells(GECellSet::All);
+    for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
+        if (!all[i]->opened) cells_[i].openAge = -1.0f;
+    }
+}
+
+void gcGridView::command(const std::vector<std::string>& tokens) {
+    if (tokens.size() >= 3 && tokens[0] == "errors" && tokens[1] == "is_visible") {
+        errors_.visible = tokens[2] == "true";
+    }
+}
+
+void gcGridView::resetLevel() {
+    errors_.reset();
+    highlightVisible_ = false;
+    for (CellState& cell : cells_) cell = CellState{};
+}
+
+// --- Cell effects ---------------------------------------------------------------------------
+
+void gcGridView::playOnCell(const gcElement& cell, const G_ANIMATION& animation) {
+    const std::size_t index = static_cast<std::size_t>(cell.column + grid_.columns() * cell.row);
+    if (index >= cells_.size()) return;
+    cells_[index].effect = &animation;
+    cells_[index].effectAge = 0.0f;
+}
+
+void gcGridView::stopOnCell(const gcElement& cell) {
+    const std::size_t index = static_cast<std::size_t>(cell.column + grid_.columns() * cell.row);
+    if (index < cells_.size()) cells_[index].effect = nullptr;
+}
+
+bool gcGridView::effectPlaying(const gcElement& cell) const {
+    const std::size_t index = static_cast<std::size_t>(cell.column + grid_.columns() * cell.row);
+    return index < cells_.size() && cells_[index].effect != nullptr;
+}
+
+// --- Graphics -------------------------------------------------------------------------------
+
+void gcGridView::loadGraphics() {
+    if (graphicsLoaded_) return;
+    graphicsLoaded_ = true;
+    if (frame_ != nullptr) {
+        frame_->loadGraphics();
+        // The corners are known now; lay the frame out again at its real minimum size.
+        if (process_ != nullptr) layout(*const_cast<gcProcess*>(process_));
+    }
+    for (GG_EAR* ear : {&leftEar_, &topEar_}) {
+        loadTexture(ear->background.get());
+        loadTexture(ear->stick.get());
+        loadTexture(ear->stickBlock.get());
+    }
+    loadTexture(highlightH_.get());
+    loadTexture(highlightV_.get());
+    errors_.mark.loadTexture();
+    errors_.lock.loadTexture();
+    loadTexture(errors_.background.get());
+    for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
+        if (panel->hasOverlay) panel->overlay.loadTexture();
+    }
+    loadTexture(block_.get());
+    loadTexture(selectionYes_.get());
+    loadTexture(selectionNo_.get());
+}
+
+void gcGridView::releaseGraphics() {
+    if (!graphicsLoaded_) return;
+    graphicsLoaded_ = false;
+    if (frame_ != nullptr) frame_->releaseGraphics();
+    for (GG_EAR* ear : {&leftEar_, &topEar_}) {
+        releaseTexture(ear->background.get());
+        releaseTexture(ear->stick.get());
+        releaseTexture(ear->stickBlock.get());
+    }
+    releaseTexture(highlightH_.get());
+    releaseTexture(highlightV_.get());
+    errors_.mark.releaseTexture();
+    errors_.lock.releaseTexture();
+    releaseTexture(errors_.background.get());
+    for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
+        if (panel->hasOverlay) panel->overlay.releaseTexture();
+    }
+    releaseTexture(block_.get());
+    releaseTexture(selectionYes_.get());
+    releaseTexture(selectionNo_.get());
+}
+
+// --- Per frame ------------------------------------------------------------------------------
+
+void gcGridView::update(float delta) {
+    // Error marks wait for their ping, then take the next free slot.
+    for (std::size_t i = 0; i < errors_.pending.size();) {
+        errors_.pending[i] -= delta;
+        if (errors_.pending[i] <= 0.0f) {
+            errors_.pending.erase(errors_.pending.begin() + static_cast<std::ptrdiff_t>(i));
+            errors_.placedAge.push_back(0.0f);
+        } else {
+            ++i;
+        }
+    }
+    for (float& age : errors_.placedAge) age += delta;
+
+    if (process_ == nullptr) return;
+    const gcCellList& all = process_->cells(GECellSet::All);
+    for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
+        CellState& state = cells_[i];
+        if (all[i]->opened) {
+            state.openAge = state.openAge < 0.0f ? 0.0f : state.openAge + delta;
+        } else {
+            state.openAge = -1.0f;
+        }
+        if (state.effect != nullptr) {
+            state.effectAge += delta;
+            if (finishedAt(*state.effect, state.effectAge)) state.effect = nullptr;
+        }
+    }
+    const gcNumbers& numbers = process_->numbers();
+    for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
+        for (std::size_t line = 0; line < panel->doneAge.size(); ++line) {
+            const std::vector<GG_NUMBER>& clues = numbers.clues({panel->alongRows, static_cast<int>(line)});
+            std::vector<float>& ages = panel->doneAge[line];
+            for (std::size_t k = 0; k < ages.size() && k < clues.size(); ++k) {
+                ages[k] = clues[k].done ? (ages[k] < 0.0f ? 0.0f : ages[k] + delta) : -1.0f;
+            }
+        }
+    }
+}
+
+void gcGridView::draw(const gcProcess& process, int shownMoney) {
+    const float W = static_cast<float>(geometry_.width);
+    const float H = static_cast<float>(geometry_.height);
+    const float w = static_cast<float>(grid_.elSize.x);
+    const float h = static_cast<float>(grid_.elSize.y);
+    // Block tiles, at the top-left corner of each block's first cell.
+    if (block_ != nullptr) {
+        for (int bx = 0; bx < geometry_.blocksAcross; ++bx) {
+            for (int by = 0; by < geometry_.blocksDown; ++by) {
+                const float x = geometry_.originX + static_cast<float>(bx * grid_.block.x) * w -
+                                static_cast<float>((bx + 1) * grid_.shiftBlock.x) + static_cast<float>(grid_.shiftBlock.x);
+                const float y = geometry_.originY + static_cast<float>(by * grid_.block.y) * h -
+                                static_cast<float>((by + 1) * grid_.shiftBlock.y) + static_cast<float>(grid_.shiftBlock.y);
+                block_->drawAt(x, y);
+            }
+        }
+    }
+    drawEar(topEar_, false);
+    drawEar(leftEar_, true);
+    if (highlightVisible_ && highlightH_ && highlightV_) {
+        highlightH_->drawAt(geometry_.left + W * 0.5f, highlightAt_.y);
+        highlightV_->drawAt(highlightAt_.x, geometry_.top + H * 0.5f);
+    }
+    drawCells(process);
+    drawNumbers(left_, process);
+    drawNumbers(top_, process);
+    drawCellEffects(process);
+    if (frame_ != nullptr) frame_->draw();
+    drawErrorPanel();
+    if (moneyLoaded_ && money_.font != nullptr) {
+        money_.font->setColour(money_.colour);
+        money_.font->setAlign(money_.hotSpot);
+        money_.font->print(moneyAt_.x, moneyAt_.y, u"%i", shownMoney);
+    }
+}
+
+void gcGridView::drawEar(GG_EAR& ear, bool left) {
+    const float W = static_cast<float>(geometry_.width);
+    const float H = static_cast<float>(geometry_.height);
+    const float angle = left ? kQuarterTurn : 0.0f;
+    if (ear.background) {
+        if (left) {
+            ear.background->drawAt(geometry_.left, geometry_.top + H, angle);
+        } else {
+            ear.background->drawAt(geometry_.left, geometry_.top);
+        }
+    }
+    const int lines = left ? grid_.rows() : grid_.columns();
+    const int block = left ? grid_.block.y : grid_.block.x;
+    const float pitch = static_cast<float>(left ? grid_.elSize.y : grid_.elSize.x);
+    const int half = static_cast<int>(static_cast<float>(left ? grid_.shiftBlock.y : grid_.shiftBlock.x) * 0.5f);
+    float t = 0.0f;
+    (void)W;
+    for (int i = 0; i <= lines; ++i) {
+        G_SPRITE* sprite = nullptr;
+        float at = t;
+        if (i == 0 || (block != 0 && i % block == 0)) {
+            sprite = ear.stickBlock.get();
+            at = t - static_cast<float>(half);
+            t -= static_cast<float>(2 * half);
+        } else {
+            sprite = ear.stick.get();
+        }
+        if (sprite != nullptr) {
+            if (left) {
+                sprite->drawAt(geometry_.left, geometry_.top + at, angle);
+            } else {
+                sprite->drawAt(geometry_.left + at, geometry_.top);
+            }
+        }
+        t += pitch;
+    }
+}
+
+void gcGridView::drawCells(const gcProcess& process) {
+    const gcCellList& all = process.cells(GECellSet::All);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Squares first, then crosses: each pass uses one texture, so it batches.
+        G_ANIMATION* animation = const_cast<G_ANIMATION*>(pass == 0 ? square_ : cross_);
+        if (animation == nullptr) continue;
+        for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
+            const gcElement& cell = *all[i];
+            if (!cell.opened || cell.isPicture() != (pass == 0)) continue;
+            drawFrame(*animation, cells_[i].openAge, cell.position.x, cell.position.y);
+        }
+    }
+    const gcCellList& selected = process.cells(GECellSet::Selected);
+    G_SPRITE* mark = process.currentMode() == GEMode::Fill ? selectionYes_.get() : selectionNo_.get();
+    if (mark != nullptr) {
+        for (const gcElement* cell : selected) mark->drawAt(cell->position.x, cell->position.y);
+    }
+    if (selected.size() >= 2 && selectionFont_ != nullptr && selectionFont_->font != nullptr) {
+        KCMeshFont& font = *selectionFont_->font;
+        font.setColour(selectionFont_->colour);
+        font.setAlign(HS_MID);
+        int n = 1;
+        for (const gcElement* cell : selected) font.print(cell->position.x, cell->position.y, u"%i", n++);
+    }
+}
+
+void gcGridView::drawCellEffects(const gcProcess& process) {
+    const gcCellList& all = process.cells(GECellSet::All);
+    for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
+        if (cells_[i].effect == nullptr) continue;
+        drawFrame(*cells_[i].effect, cells_[i].effectAge, all[i]->position.x, all[i]->position.y);
+    }
+}
+
+void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) {
+    if (panel.font == nullptr) return;
+    const gcNumbers& numbers = process.numbers();
+    KCMeshFont& font = *panel.font;
+    const std::int32_t savedAlign = font.align;
+    font.setAlign(HS_MID);
+    for (std::size_t line = 0; line < panel.places.size(); ++line) {
+        const std::vector<GG_NUMBER>& clues = numbers.clues({panel.alongRows, static_cast<int>(line)});
+        const std::vector<KS_VECTOR2>& places = panel.places[line];
+        for (std::size_t k = 0; k < clues.size() && k < places.size(); ++k) {
+            font.setColour(clues[k].done ? panel.doneColour : panel.normalColour);
+            font.print(places[k].x, places[k].y, u"%i", static_cast<int>(clues[k].length));
+        }
+    }
+    font.setAlign(savedAlign);
+    if (!panel.hasOverlay) return;
+    for (std::size_t line = 0; line < panel.places.size(); ++line) {
+        const std::vector<float>& ages = panel.doneAge[line];
+        for (std::size_t k = 0; k < ages.size() && k < panel.places[line].size(); ++k) {
+            if (ages[k] < 0.0f) continue;
+            drawFrame(panel.overlay, ages[k], panel.places[line][k].x, panel.places[line][k].y);
+        }
+    }
+}
+
+void gcGridView::drawErrorPanel() {
+    if (!errors_.visible) return;
+    if (errors_.background) errors_.background->draw();
+    for (std::size_t k = 0; k < errors_.placedAge.size(); ++k) {
+        const KS_VECTOR2 at = errors_.slot(static_cast<int>(k));
+        drawFrame(errors_.mark, errors_.placedAge[k], at.x, at.y);
+    }
+    for (int k = errors_.columns * errors_.rows - 1; k >= errors_.allowed && k >= 0; --k) {
+        const KS_VECTOR2 at = errors_.slot(k);
+        errors_.lock.drawAt(at.x, at.y);
+    }
+}
