@@ -9,8 +9,8 @@
 #   NN_name.xml           the level files, compiled and checked (unique answer, solvable line
 #                         by line) by tessalune-levels from the text art NN_name.txt
 # The packs in CONTENT_PACKED_PACKS store their XML files (description, pages and levels)
-# kezlzo-compressed. Pictures up to 5, 10 and 15 cells a side take their cell size and sprites from
-# template_small, template_medium and template_large.
+# kezlzo-compressed. Pictures up to 5, 10, 15, 20, 25 and 30 cells a side take their cell size and
+# sprites from template_small, _medium, _large, _xl, _xxl and _huge.
 set(CONTENT_ZIPPED_IMAGE_PACKS pack03)
 set(CONTENT_PACKED_PACKS pack02)
 
@@ -97,6 +97,9 @@ foreach(_dir ${_pack_dirs})
     set(_small "")
     set(_medium "")
     set(_large "")
+    set(_xl "")
+    set(_xxl "")
+    set(_huge "")
     foreach(_pic ${_pictures})
       file(STRINGS ${_pic} _rows REGEX "^[#.]+$")
       list(LENGTH _rows _h)
@@ -106,8 +109,14 @@ foreach(_dir ${_pack_dirs})
         list(APPEND _small ${_pic})
       elseif(_w LESS_EQUAL 10 AND _h LESS_EQUAL 10)
         list(APPEND _medium ${_pic})
-      else()
+      elseif(_w LESS_EQUAL 15 AND _h LESS_EQUAL 15)
         list(APPEND _large ${_pic})
+      elseif(_w LESS_EQUAL 20 AND _h LESS_EQUAL 20)
+        list(APPEND _xl ${_pic})
+      elseif(_w LESS_EQUAL 25 AND _h LESS_EQUAL 25)
+        list(APPEND _xxl ${_pic})
+      else()
+        list(APPEND _huge ${_pic})
       endif()
     endforeach()
     # Levels of a packed pack are compiled beside the build and stored kezlzo-compressed.
@@ -115,7 +124,7 @@ foreach(_dir ${_pack_dirs})
     if(_packed)
       set(_level_dir ${_pack_stage}/levels)
     endif()
-    foreach(_size small medium large)
+    foreach(_size small medium large xl xxl huge)
       if(_${_size})
         set(_t content_levels_${_pack}_${_size})
         tessalune_levels(${_t} SOURCES ${_${_size}} OUTPUT_DIR ${_level_dir}

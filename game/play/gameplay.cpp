@@ -7,6 +7,7 @@
 
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
+#include "engine/core/utf16.h"
 #include "engine/gui/bots/bot_sleep.h"
 #include "engine/gui/bots/broadcaster.h"
 #include "engine/media/sound_manager.h"
@@ -73,7 +74,7 @@ gcGameplay::~gcGameplay() {
 pugi::xml_document* gcGameplay::acquire(const std::string& key) {
     const std::string& name = files_.find(key).asString;
     pugi::xml_document* document = gRepository ? gRepository->acquireXml(name) : nullptr;
-    if (document == nullptr || !document->first_child()) KEZ::fatalLoadError("gameplay." + key);
+    if (document == nullptr || !document->document_element()) KEZ::fatalLoadError("gameplay." + key);
     return document;
 }
 
@@ -81,7 +82,9 @@ void gcGameplay::loadComponents(const KCPropertyMap& gameplayFiles) {
     files_ = gameplayFiles;
     {
         pugi::xml_document* settings = acquire("settings");
-        const pugi::xml_node element = settings->first_child();
+        // The root's first element carries the values.
+        pugi::xml_node element = settings->document_element().first_child();
+        while (element && element.type() != pugi::node_element) element = element.next_sibling();
         defaultMoneyPerCell_ = element.attribute("sunime_one").as_int(0);
         defaultMoneyPerBonus_ = element.attribute("sunime_bonus").as_int(0);
         defaultMaxHints_ = readUnsigned(element.attribute("max_hints"));
@@ -91,12 +94,13 @@ void gcGameplay::loadComponents(const KCPropertyMap& gameplayFiles) {
     controls_.loadAll([&](const std::string& key) {
         pugi::xml_document* document = acquire(key);
         held.push_back(document);
-        return document->first_child();
+        return document->document_element();
     });
     for (pugi::xml_document* document : held) gRepository->release(document);
     {
         pugi::xml_document* effects = acquire("effects");
-        effects_.load(effects->first_child(), nullptr);
+        effects_.load(effects->document_element(),
+                      [this](const std::string& key) { return KEZ::utf8ToUtf16(host_.text(key)); });
         gRepository->release(effects);
     }
     process_.setSettings(&effects_.settings);
@@ -148,7 +152,7 @@ bool gcGameplay::loadLevel(const std::string& path) {
         pugi::xml_document* ambient = acquire("ambient");
         pugi::xml_document* numbers = acquire("numbers");
         std::string reason;
-        viewOk = view_.loadAmbient(ambient->first_child(), &reason) && view_.loadNumbers(numbers->first_child(), std::min(process_.grid().elSize.x, process_.grid().elSize.y), &reason);
+        viewOk = view_.loadAmbient(ambient->document_element(), &reason) && view_.loadNumbers(numbers->document_element(), std::min(process_.grid().elSize.x, process_.grid().elSize.y), &reason);
         if (!viewOk) lastError_ = "gameplay view: " + reason;
         gRepository->release(ambient);
         gRepository->release(numbers);

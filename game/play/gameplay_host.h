@@ -51,6 +51,8 @@ public:
     virtual void levelLost() = 0;
     // Saves the players now.
     virtual void saveGame() = 0;
+    // The displayed text of a string-table key (UTF-8); the key itself when there is none.
+    virtual std::string text(const std::string& key) const { return key; }
     // Shows a window by name (the pause menu, the shop, the reset feedback); false when the
     // data has no such window.
     virtual bool showWindow(const std::string& name) = 0;
