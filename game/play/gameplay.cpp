@@ -126,6 +126,9 @@ bool gcGameplay::inTutorial() const {
 }
 
 bool gcGameplay::loadLevel(const std::string& path) {
+    // The view rebuilds its sprites from the files below: give the old graphics back first.
+    // The caller prepares the graphics of the new level.
+    releaseGraphics();
     if (running || !levelPath.empty()) close();
     ended = false;
     inputBlocked = false;

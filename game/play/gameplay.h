@@ -50,7 +50,8 @@ public:
     void loadComponents(const KCPropertyMap& gameplayFiles);
 
     // Starts the level file `path` (a repository name). False when there is no player or the
-    // level cannot be played (the reason is in lastError()); a missing file is fatal.
+    // level cannot be played (the reason is in lastError()); a missing file is fatal. The
+    // graphics of a level shown before are released; prepareGraphics shows the new one.
     bool loadLevel(const std::string& path);
     void prepareGraphics();
     void releaseGraphics();

@@ -71,11 +71,18 @@ bool finishedAt(const G_ANIMATION& animation, float age) {
     return age * animation.fps >= static_cast<float>(std::max(1, animation.frames));
 }
 
-void drawFrame(const G_ANIMATION& shared, float age, float x, float y) {
-    // The named animations are shared by every cell; each draw shows the frame of its own age.
+// The named animations are shared by every cell; each draw shows the frame of its own age.
+// With a cell size, the frame is scaled to fill the cell: one effects file serves every grid.
+void drawFrame(const G_ANIMATION& shared, float age, float x, float y, float cellWidth = 0.0f, float cellHeight = 0.0f) {
     auto& animation = const_cast<G_ANIMATION&>(shared);
     animation.showFrame(frameAt(animation, age));
-    animation.drawAt(x, y);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (cellWidth > 0.0f && animation.width > 0.0f && animation.height > 0.0f) {
+        sx = cellWidth / animation.width;
+        sy = cellHeight / animation.height;
+    }
+    animation.drawAt(x, y, 0.0f, sx, sy);
 }
 
 void loadTexture(G_SPRITE* sprite) {
@@ -204,11 +211,13 @@ bool gcGridView::loadAmbient(const pugi::xml_node& root, std::string* error) {
     errors_.mark.load(panel.child("sprite"));
     errors_.lock.load(panel.child("sprite_lock"));
     errors_.background = optionalSprite(panel, "background");
+    errors_.slotSprite = optionalSprite(panel, "sprite_slot");
     errors_.reset();
     errors_.visible = true;
 
     moneyLoaded_ = false;
     if (const pugi::xml_node money = root.child("sunime")) {
+        moneyIcon_ = optionalSprite(money, "sprite");
         float x = 0.0f;
         float y = 0.0f;
         if (money_.fill(money) && readPair(money.attribute("pos").value(), x, y)) {
@@ -307,7 +316,8 @@ bool gcGridView::layout(gcProcess& process) {
         frame_->setSize(fw, fh);
         const float cx = geometry_.left + static_cast<float>(geometry_.width / 2);
         const float cy = geometry_.top + static_cast<float>(geometry_.height / 2);
-        frame_->setPosition(cx - static_cast<float>(fw / 2), cy - static_cast<float>(fh / 2), 0.0f);
+        // The nine-patch is placed by its middle.
+        frame_->setPosition(cx, cy, 0.0f);
     }
     return true;
 }
@@ -392,7 +402,8 @@ void gcGridView::onSelectionChanged(gcElement* cell, int) {
 }
 
 void gcGridView::onCellOpenedWrong(gcElement*) {
-    if (errors_.shown + 1 > errors_.allowed) return;
+    // An allowance larger than the panel shows as many marks as it has slots.
+    if (errors_.shown + 1 > errors_.allowed || errors_.shown + 1 > errors_.columns * errors_.rows) return;
     ++errors_.shown;
     errors_.pending.push_back(errors_.ping);
 }
@@ -468,6 +479,8 @@ void gcGridView::loadGraphics() {
     errors_.mark.loadTexture();
     errors_.lock.loadTexture();
     loadTexture(errors_.background.get());
+    loadTexture(errors_.slotSprite.get());
+    loadTexture(moneyIcon_.get());
     for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
         if (panel->hasOverlay) panel->overlay.loadTexture();
     }
@@ -490,6 +503,8 @@ void gcGridView::releaseGraphics() {
     errors_.mark.releaseTexture();
     errors_.lock.releaseTexture();
     releaseTexture(errors_.background.get());
+    releaseTexture(errors_.slotSprite.get());
+    releaseTexture(moneyIcon_.get());
     for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
         if (panel->hasOverlay) panel->overlay.releaseTexture();
     }
@@ -568,6 +583,7 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
     drawCellEffects(process);
     if (frame_ != nullptr) frame_->draw();
     drawErrorPanel();
+    if (moneyIcon_) moneyIcon_->draw();
     if (moneyLoaded_ && money_.font != nullptr) {
         money_.font->setColour(money_.colour);
         money_.font->setAlign(money_.hotSpot);
@@ -615,6 +631,8 @@ void gcGridView::drawEar(GG_EAR& ear, bool left) {
 
 void gcGridView::drawCells(const gcProcess& process) {
     const gcCellList& all = process.cells(GECellSet::All);
+    const float w = static_cast<float>(grid_.elSize.x);
+    const float h = static_cast<float>(grid_.elSize.y);
     for (int pass = 0; pass < 2; ++pass) {
         // Squares first, then crosses: each pass uses one texture, so it batches.
         G_ANIMATION* animation = const_cast<G_ANIMATION*>(pass == 0 ? square_ : cross_);
@@ -622,7 +640,7 @@ void gcGridView::drawCells(const gcProcess& process) {
         for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
             const gcElement& cell = *all[i];
             if (!cell.opened || cell.isPicture() != (pass == 0)) continue;
-            drawFrame(*animation, cells_[i].openAge, cell.position.x, cell.position.y);
+            drawFrame(*animation, cells_[i].openAge, cell.position.x, cell.position.y, w, h);
         }
     }
     const gcCellList& selected = process.cells(GECellSet::Selected);
@@ -643,7 +661,8 @@ void gcGridView::drawCellEffects(const gcProcess& process) {
     const gcCellList& all = process.cells(GECellSet::All);
     for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
         if (cells_[i].effect == nullptr) continue;
-        drawFrame(*cells_[i].effect, cells_[i].effectAge, all[i]->position.x, all[i]->position.y);
+        drawFrame(*cells_[i].effect, cells_[i].effectAge, all[i]->position.x, all[i]->position.y,
+                  static_cast<float>(grid_.elSize.x), static_cast<float>(grid_.elSize.y));
     }
 }
 
@@ -675,6 +694,12 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
 void gcGridView::drawErrorPanel() {
     if (!errors_.visible) return;
     if (errors_.background) errors_.background->draw();
+    if (errors_.slotSprite) {
+        for (int k = 0; k < std::min(errors_.allowed, errors_.columns * errors_.rows); ++k) {
+            const KS_VECTOR2 at = errors_.slot(k);
+            errors_.slotSprite->drawAt(at.x, at.y);
+        }
+    }
     for (std::size_t k = 0; k < errors_.placedAge.size(); ++k) {
         const KS_VECTOR2 at = errors_.slot(static_cast<int>(k));
         drawFrame(errors_.mark, errors_.placedAge[k], at.x, at.y);

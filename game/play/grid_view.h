@@ -81,6 +81,7 @@ struct GG_ERROR_PANEL {
     G_ANIMATION mark;
     G_SPRITE lock;
     std::unique_ptr<G_SPRITE> background;
+    std::unique_ptr<G_SPRITE> slotSprite;  // "sprite_slot": drawn in every open slot (optional)
     std::vector<float> placedAge;  // one per placed mark, its age in seconds
     std::vector<float> pending;    // seconds until each queued mark appears
     int allowed = 0;
@@ -187,6 +188,7 @@ private:
     bool highlightVisible_ = false;
     GG_ERROR_PANEL errors_;
     KCFontRef money_;
+    std::unique_ptr<G_SPRITE> moneyIcon_;  // "sprite" of "sunime" (optional)
     KS_VECTOR2 moneyAt_;
     bool moneyLoaded_ = false;
     bool ambientLoaded_ = false;

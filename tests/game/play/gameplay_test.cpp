@@ -357,3 +357,23 @@ TEST_F(PlayTest, OpenedCellsAndTheHighlightAreDrawnWhereTheLayoutPutsThem) {
     gameplay->pointerMoved({5, 5, 0, 0});
     EXPECT_FALSE(gameplay->view().highlightVisible());
 }
+
+TEST_F(PlayTest, StartingLevelAfterLevelKeepsOneSetOfGraphics) {
+    ASSERT_TRUE(start({kPlus}));
+    const int frames = stage.textures.references("frame.png");
+    const int blocks = stage.textures.references("block.png");
+    ASSERT_GT(frames, 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(start({kPlus}, "level" + std::to_string(i) + ".xml"));
+        gameplay->command({"restart"});
+    }
+    EXPECT_EQ(stage.textures.references("frame.png"), frames);
+    EXPECT_EQ(stage.textures.references("block.png"), blocks);
+    // And the frame is still drawn around the grid.
+    const kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
+    const GG_GRID_GEOMETRY& g = gameplay->view().geometry();
+    EXPECT_EQ(shot.argb(static_cast<int>(g.left) - 2, static_cast<int>(g.top) + 40), 0xFF303030u);
+    gameplay->releaseGraphics();
+    EXPECT_EQ(stage.textures.references("frame.png"), 0);
+    EXPECT_EQ(stage.textures.references("block.png"), 0);
+}

@@ -1,0 +1,281 @@
+// Level play on the built Resources/ tree, driven through SDL events that reach level play by
+// the engine's own message pump, as a player's mouse would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/repository.h"
+#include "engine/gui/text/font_list.h"
+#include "engine/platform/input.h"
+#include "engine/platform/texture_converter.h"
+#include "game/play/autoplay.h"
+#include "game/play/gameplay.h"
+#include "game/play/play_target.h"
+#include "kit/frame_clock.h"
+#include "kit/offscreen_screen.h"
+#include "kit/sdl_events.h"
+#include "play_fixture.h"
+
+namespace {
+
+class ShippedHost : public play_fixture::FakeHost {
+public:
+    KCPackManager manager;
+    KCPackManager* packs() override { return &manager; }
+    std::string text(const std::string& key) const override { return key == "gameplay_bonus_value" ? "+%i" : key; }
+};
+
+gcGameplay* gRouted = nullptr;
+
+std::int32_t routeDown(std::uintptr_t key) {
+    if (gRouted != nullptr) gRouted->buttonDown(static_cast<std::int32_t>(key));
+    return 1;
+}
+std::int32_t routeUp(std::uintptr_t key) {
+    if (gRouted != nullptr) gRouted->buttonUp(static_cast<std::int32_t>(key));
+    return 1;
+}
+std::int32_t routeMove(std::uintptr_t) {
+    if (gRouted != nullptr) gRouted->pointerMoved();
+    return 1;
+}
+
+// Autoplay's pointer through the SDL queue.
+class SdlSink : public KIPointerSink {
+public:
+    void move(int x, int y) override {
+        x_ = x;
+        y_ = y;
+        kit::pushMouseMotion(x, y);
+    }
+    void press(int) override { kit::pushMouseButton(SDL_BUTTON_LEFT, true, x_, y_); }
+    void release(int) override { kit::pushMouseButton(SDL_BUTTON_LEFT, false, x_, y_); }
+
+private:
+    int x_ = 0;
+    int y_ = 0;
+};
+
+class ShippedPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string root = std::string(TESSALUNE_BINARY_DIR) + "/Resources/";
+        ASSERT_TRUE(std::filesystem::is_directory(root)) << "the resources target builds " << root;
+        ASSERT_TRUE(screen.ready());
+        converter = std::make_unique<KCTextureConverter>(screen.renderer());
+        gRepository = std::make_unique<KCRepository>(root);
+        gRepository->setTextureConverter(converter.get());
+        for (const char* folder : {"data/share/main/other", "data/share/image/gui", "data/share/font"}) {
+            gRepository->mount(folder);
+        }
+        ASSERT_TRUE(KEZ::loadFontList("data/share/font fonts.xml"));
+        ASSERT_TRUE(host.manager.loadPacks(*gRepository, "description.xml"));
+        pugi::xml_document* files = gRepository->acquireXml("data/share/main/other gameplay.xml");
+        ASSERT_NE(files, nullptr);
+        KCPropertyMap gameplayFiles;
+        gameplayFiles.loadFromXml(files->document_element());
+        gRepository->release(files);
+        gameplay = std::make_unique<gcGameplay>(host);
+        gameplay->loadComponents(gameplayFiles);
+        saved = {gApp.onKeyDown, gApp.onKeyUp, gApp.onMouseMove};
+        gApp.onKeyDown = {0, routeDown};
+        gApp.onKeyUp = {0, routeUp};
+        gApp.onMouseMove = {0, routeMove};
+        gRouted = gameplay.get();
+    }
+    void TearDown() override {
+        gRouted = nullptr;
+        gApp.onKeyDown = saved[0];
+        gApp.onKeyUp = saved[1];
+        gApp.onMouseMove = saved[2];
+        gameplay.reset();
+        host.manager.releaseAll();
+        KEZ::clearFontList();
+        if (gRepository) {
+            gRepository->collectGarbage();
+            gRepository.reset();
+        }
+    }
+
+    bool play(const std::string& target) {
+        std::string name;
+        std::string message;
+        if (!findPlayTarget(host.manager, target, name, message)) {
+            ADD_FAILURE() << message;
+            return false;
+        }
+        host.manager.selectLevel(name);
+        if (!gameplay->loadLevel(host.manager.currentLevel()->path())) {
+            ADD_FAILURE() << gameplay->lastError();
+            return false;
+        }
+        gameplay->prepareGraphics();
+        return true;
+    }
+
+    // One frame as the game runs it: input first, then level play.
+    void frame() {
+        screen.nextFrame();
+        gameplay->update(clock.delta());
+    }
+
+    kit::Screenshot shot(const std::string& name) {
+        screen.renderer().beginFrame();
+        gameplay->draw();
+        screen.renderer().endFrame();
+        kit::Screenshot picture = screen.capture();
+        const std::string folder = std::string(TESSALUNE_BINARY_DIR) + "/play_shots/";
+        std::filesystem::create_directories(folder);
+        picture.savePng(folder + name + ".png");
+        return picture;
+    }
+
+    // A click at a cell through SDL events.
+    void click(const gcElement& cell, std::uint8_t button) {
+        const int x = static_cast<int>(cell.position.x);
+        const int y = static_cast<int>(cell.position.y);
+        kit::pushMouseMotion(x, y);
+        frame();
+        kit::pushMouseButton(button, true, x, y);
+        frame();
+        kit::pushMouseButton(button, false, x, y);
+        frame();
+    }
+
+    gcElement& cell(int column, int row) { return *gameplay->process().cellAt(column, row); }
+
+    kit::OffscreenScreen screen;
+    kit::FrameClock clock;
+    std::unique_ptr<KCTextureConverter> converter;
+    ShippedHost host;
+    std::unique_ptr<gcGameplay> gameplay;
+    std::array<KS_CALLBACK, 3> saved;
+};
+
+}  // namespace
+
+TEST_F(ShippedPlay, AutoplaySolvesAPackLevelThroughThePointerAndWins) {
+    ASSERT_TRUE(play("pack03/12"));
+    SdlSink sink;
+    gcAutoplay autoplay(*gameplay, sink);
+    autoplay.plan();
+    const int frames = clock.runUntil([&] { return gameplay->ended; },
+                                      [&] {
+                                          autoplay.update(clock.delta());
+                                          frame();
+                                      },
+                                      60 * 600);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(gameplay->errorsMade, 0);
+    EXPECT_EQ(host.manager.currentLevel()->stars(), 3u);
+    EXPECT_EQ(host.saves, 1);
+    // Every clue of a solved picture is done (a line without picture cells keeps its 0).
+    for (const auto* lines : {&gameplay->process().numbers().rowClues(), &gameplay->process().numbers().columnClues()}) {
+        for (const auto& clues : *lines) {
+            for (const GG_NUMBER& clue : clues) EXPECT_TRUE(clue.done || clue.length == 0);
+        }
+    }
+    clock.runFor(1.0f, [&] { frame(); });
+    shot("pack03_12_won");
+}
+
+TEST_F(ShippedPlay, TheGridAndItsCluesAreDrawnWhereTheLayoutPutsThem) {
+    for (const char* target : {"pack01/1", "pack02/1", "pack03/1"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(play(target));
+        click(cell(0, 0), SDL_BUTTON_RIGHT);
+        clock.runFor(0.5f, [&] { frame(); });
+        std::string name = target;
+        name[name.find('/')] = '_';
+        const kit::Screenshot picture = shot(name);
+        const GG_GRID_GEOMETRY& g = gameplay->view().geometry();
+        // Inside the grid: the paper of the block tiles (light) on a closed cell, and the
+        // opened cell drawn as something else than paper.
+        const auto light = [](std::uint32_t argb) {
+            return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 180;
+        };
+        const gcElement& closed = cell(gameplay->process().grid().columns() - 1, 1);
+        EXPECT_TRUE(light(picture.argb(static_cast<int>(closed.position.x) + 3, static_cast<int>(closed.position.y) + 3)));
+        // Clue numbers: dark ink pixels left of every row, in the strip the layout gives them.
+        for (int row = 0; row < gameplay->process().grid().rows(); ++row) {
+            const int y = static_cast<int>(cell(0, row).position.y);
+            int ink = 0;
+            for (int x = static_cast<int>(g.left) - 60; x < static_cast<int>(g.left) - 4; ++x) {
+                for (int dy = -5; dy <= 5; ++dy) {
+                    const std::uint32_t p = picture.argb(x, y + dy);
+                    ink += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 5) << "row " << row;
+        }
+    }
+}
+
+TEST_F(ShippedPlay, ErrorsCostTheLevelThroughRealClicks) {
+    host.items["error"] = 2;
+    ASSERT_TRUE(play("pack01/1"));
+    // Crossing picture cells is wrong: two of them lose the level.
+    int wrong = 0;
+    for (gcElement* c : gameplay->process().cells(GECellSet::Filled)) {
+        click(*c, SDL_BUTTON_RIGHT);
+        clock.runFor(0.3f, [&] { frame(); });
+        if (++wrong == 2) break;
+    }
+    EXPECT_EQ(gameplay->errorsMade, 2);
+    EXPECT_TRUE(gameplay->ended);
+    EXPECT_EQ(host.lost, 1);
+    EXPECT_EQ(host.manager.currentLevel()->stars(), 0u);
+}
+
+TEST_F(ShippedPlay, AHintFliesUndoTakesBackAndADragCrossesBlocks) {
+    host.items["hint_start"] = 1;
+    host.items["error"] = 20;
+    ASSERT_TRUE(play("pack03/1"));
+    gameplay->useHint();
+    clock.runFor(0.3f, [&] { frame(); });
+    shot("pack03_1_hint_flight");
+    ASSERT_GT(clock.runUntil([&] { return !gameplay->effects().hintFlying(); }, [&] { frame(); }, 600), 0);
+    clock.runFor(0.2f, [&] { frame(); });
+    EXPECT_EQ(gameplay->process().cells(GECellSet::FilledAndOpened).size(), 1u);
+
+    // A drag along a row from column 3 to column 8 (across the block line after column 4),
+    // in a row the hint left alone.
+    const int row = gameplay->process().cells(GECellSet::FilledAndOpened).front()->row == 7 ? 8 : 7;
+    const auto at = [&](int c) { return cell(c, row).position; };
+    kit::pushMouseMotion(static_cast<int>(at(3).x), static_cast<int>(at(3).y));
+    frame();
+    kit::pushMouseButton(SDL_BUTTON_RIGHT, true, static_cast<int>(at(3).x), static_cast<int>(at(3).y));
+    frame();
+    for (int c = 4; c <= 8; ++c) {
+        kit::pushMouseMotion(static_cast<int>(at(c).x), static_cast<int>(at(c).y));
+        frame();
+    }
+    EXPECT_EQ(gameplay->process().cells(GECellSet::Selected).size(), 6u);
+    shot("pack03_1_drag");
+    kit::pushMouseButton(SDL_BUTTON_RIGHT, false, static_cast<int>(at(8).x), static_cast<int>(at(8).y));
+    clock.runFor(1.0f, [&] { frame(); });
+    for (int c = 0; c < gameplay->process().grid().columns(); ++c) EXPECT_EQ(cell(c, row).opened, c >= 3 && c <= 8) << c;
+    const int errors = gameplay->errorsMade;
+    gameplay->commandText("gameplay::process::undo");
+    clock.runFor(0.2f, [&] { frame(); });
+    for (int c = 3; c <= 8; ++c) EXPECT_FALSE(cell(c, row).opened) << c;
+    EXPECT_EQ(gameplay->errorsMade, 0);
+    EXPECT_EQ(gameplay->view().errorPanel().shown, 0) << errors << " errors before the undo";
+}
+
+TEST_F(ShippedPlay, UnknownTargetsNameWhatExists) {
+    std::string name;
+    std::string message;
+    EXPECT_FALSE(findPlayTarget(host.manager, "pack99/1", name, message));
+    EXPECT_NE(message.find("pack01"), std::string::npos) << message;
+    EXPECT_FALSE(findPlayTarget(host.manager, "pack01/99", name, message));
+    EXPECT_NE(message.find("01_"), std::string::npos) << message;
+    EXPECT_FALSE(findPlayTarget(host.manager, "pack01", name, message));
+    ASSERT_TRUE(findPlayTarget(host.manager, "pack01/2", name, message));
+    std::string byName;
+    ASSERT_TRUE(findPlayTarget(host.manager, "pack01/" + name.substr(name.find('.') + 1), byName, message));
+    EXPECT_EQ(byName, name);
+}
