@@ -36,6 +36,10 @@ void gcWindow_Level::onOpenBegin() {
     if (shownPages == nullptr) return;
     shownPages->delegate = this;
     linkPages(*shownPages, *this, context->isMobile());
+    // Where the list's centre stands on the window (the packs' page files leave it to us).
+    if (settings.contains("pages_x") || settings.contains("pages_y")) {
+        shownPages->setPosition(settings.find("pages_x").asFloat, settings.find("pages_y").asFloat);
+    }
     if (settings.contains("gui_pagination")) {
         shownPages->setPageIndicator(
             gui->root->findChildAs<KEZ::KCGUI_PageNumber>(settings.find("gui_pagination").asInt));

@@ -27,6 +27,7 @@ public:
     void loadSettings(const pugi::xml_node& element) override;
     void onGuiBuilt(const pugi::xml_node& element) override;
     void onGraphicsLoaded() override;
+    void onOpenBegin() override { refresh(); }
     void refresh() override;
     void draw() override;
     KEZ::KS_GUI_EVENT* onPointerMove() override;
