@@ -14,6 +14,7 @@ public:
     float textOffsetX = 0.0f, textOffsetY = 0.0f;
     std::string extraFontName;
     KCMeshFont* extraFont = nullptr;
+    std::uint32_t extraColour = 0xFF2B3440;  // "font_extra_color": ink unless the description says
 
     void loadSettings(const pugi::xml_node& element) override;
     void onGraphicsLoaded() override;
