@@ -1,12 +1,17 @@
-# Fonts: bitmap fonts baked from Debian's DejaVu Sans (fonts-dejavu-core) with
-# morvane-fontbake into Resources/data/share/font/, plus the font list the game reads as
-# "data/share/font fonts.xml".
+# Fonts: bitmap fonts baked with morvane-fontbake into Resources/data/share/font/, plus the
+# font list the game reads as "data/share/font fonts.xml". Titles and headings use the display
+# face Comfortaa (fonts-comfortaa, SIL Open Font License); text, fine print and clue numbers
+# the clear DejaVu Sans (fonts-dejavu-core). Both cover Latin and Cyrillic.
 #
 # Each font NAME gives NAME.xml (BMFont description) and NAME.png (atlas). GUI descriptions
 # refer to them as "data/share/font NAME.xml" and "data/share/font NAME.png"; the font list
 # registers the same pair under NAME.
 set(FONT_OUTPUT_DIR ${RESOURCES_DIR}/data/share/font)
-set(FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu)
+set(FONT_DEJAVU_DIR /usr/share/fonts/truetype/dejavu)
+set(FONT_COMFORTAA_DIR /usr/share/fonts/truetype/comfortaa)
+# Baked without kerning: the engine moves only the kerned glyph, not the pen, so every pair
+# leaves its amount as a gap after it ("To wer", "Ye s" at 40 px); pairs of one pixel, the
+# only ones that do not show the gap, make no visible difference either.
 # Latin-1, Cyrillic and the typographic punctuation that translations use.
 set(FONT_CHARSET latin1,cyrillic,punct)
 
@@ -14,16 +19,16 @@ set(_font_outputs "")
 set(_font_entries "")
 
 function(tessalune_bake_font name source pixels)
-  set(_ttf ${FONT_SOURCE_DIR}/${source})
+  set(_ttf ${source})
   if(NOT EXISTS ${_ttf})
-    message(FATAL_ERROR "fonts: ${_ttf} is missing; run scripts/setup-deps (fonts-dejavu-core)")
+    message(FATAL_ERROR "fonts: ${_ttf} is missing; run scripts/setup-deps (fonts-dejavu-core, fonts-comfortaa)")
   endif()
   set(_base ${FONT_OUTPUT_DIR}/${name})
   add_custom_command(
     OUTPUT ${_base}.xml ${_base}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_OUTPUT_DIR}
     COMMAND morvane-fontbake --size ${pixels} --charset ${FONT_CHARSET} --padding 1 --spacing 1
-            ${_ttf} ${_base}
+            --kerning none ${_ttf} ${_base}
     DEPENDS morvane-fontbake ${_ttf} ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Baking font ${name} (${source}, ${pixels} px)"
     VERBATIM)
@@ -33,12 +38,12 @@ function(tessalune_bake_font name source pixels)
   set(_font_entries "${_font_entries}" PARENT_SCOPE)
 endfunction()
 
-tessalune_bake_font(title   DejaVuSans-Bold.ttf 40)  # window titles
-tessalune_bake_font(heading DejaVuSans-Bold.ttf 28)  # greetings, pack names, big counters
-tessalune_bake_font(body    DejaVuSans.ttf      20)  # labels, buttons, help text
-tessalune_bake_font(small   DejaVuSans.ttf      16)  # list rows, status bars, fine print
-tessalune_bake_font(clue    DejaVuSans-Bold.ttf 18)  # clue numbers, selection counts
-tessalune_bake_font(clue_small DejaVuSans-Bold.ttf 13)  # clue numbers and counts on small cells
+tessalune_bake_font(title   ${FONT_COMFORTAA_DIR}/Comfortaa-Bold.ttf 40)  # window titles
+tessalune_bake_font(heading ${FONT_COMFORTAA_DIR}/Comfortaa-Bold.ttf 28)  # greetings, pack names, big counters
+tessalune_bake_font(body    ${FONT_DEJAVU_DIR}/DejaVuSans.ttf      20)    # labels, buttons, help text
+tessalune_bake_font(small   ${FONT_DEJAVU_DIR}/DejaVuSans.ttf      16)    # list rows, status bars, fine print
+tessalune_bake_font(clue    ${FONT_DEJAVU_DIR}/DejaVuSans-Bold.ttf 18)    # clue numbers, selection counts
+tessalune_bake_font(clue_small ${FONT_DEJAVU_DIR}/DejaVuSans-Bold.ttf 13)  # clue numbers and counts on small cells
 
 # The font list is written at configure time (only when its text changes) and copied in by
 # the build, so a deleted Resources/ is rebuilt without re-running CMake.

@@ -2,7 +2,7 @@
 # Resources/<pack>/ with
 #   main/description.xml  the pack's list item (copied from the source folder)
 #   main/pages.xml        one level button per picture (generated, so counts always match)
-#   image/                a preview per picture and the pack icon (icon.art); for the packs in
+#   image/                a preview per picture and the pack icon (icon.svg or icon.art); for the packs in
 #                         CONTENT_ZIPPED_IMAGE_PACKS a password-protected zip archive named
 #                         "image" instead of a folder, which the game mounts the same way
 #   tutorial/NN_name/     the step windows of a level's tutorial (copied as they are)
@@ -11,8 +11,12 @@
 # The packs in CONTENT_PACKED_PACKS store their XML files (description, pages and levels)
 # kezlzo-compressed. Pictures up to 5, 10, 15, 20, 25 and 30 cells a side take their cell size and
 # sprites from template_small, _medium, _large, _xl, _xxl and _huge.
-set(CONTENT_ZIPPED_IMAGE_PACKS pack03)
+# The previews show the solved pictures, so every pack ships them in the password zip.
+# The packs in CONTENT_PROBING_PACKS (the hardest) may need probing: a cell tried one way and
+# refuted by line logic. None may need a guess.
+set(CONTENT_ZIPPED_IMAGE_PACKS pack01 pack02 pack03 pack04 pack05 pack06 pack07 pack08)
 set(CONTENT_PACKED_PACKS pack02)
+set(CONTENT_PROBING_PACKS pack07 pack08)
 
 if(NOT COMMAND tessalune_levels)
   include(${PROJECT_SOURCE_DIR}/cmake/Levels.cmake OPTIONAL)
@@ -50,10 +54,14 @@ foreach(_dir ${_pack_dirs})
   foreach(_n ${_names})
     list(APPEND _images ${_pack_stage}/image/${_n}.png)
   endforeach()
-  file(GLOB _icon_art CONFIGURE_DEPENDS ${_dir}/icon.art)
+  # The pack card's art: icon.svg, or text art in icon.art.
+  file(GLOB _icon_art CONFIGURE_DEPENDS ${_dir}/icon.svg)
+  if(NOT _icon_art)
+    file(GLOB _icon_art CONFIGURE_DEPENDS ${_dir}/icon.art)
+  endif()
   set(_icon "")
   if(_icon_art)
-    set(_icon --icon ${_icon_art})
+    set(_icon --icon ${_icon_art} --rsvg ${RSVG_CONVERT})
   endif()
   add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
     COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_icon} ${_pictures}
@@ -119,6 +127,10 @@ foreach(_dir ${_pack_dirs})
         list(APPEND _huge ${_pic})
       endif()
     endforeach()
+    set(_probing "")
+    if(_pack IN_LIST CONTENT_PROBING_PACKS)
+      set(_probing ALLOW_PROBING)
+    endif()
     # Levels of a packed pack are compiled beside the build and stored kezlzo-compressed.
     set(_level_dir ${RESOURCES_DIR}/${_pack})
     if(_packed)
@@ -128,7 +140,7 @@ foreach(_dir ${_pack_dirs})
       if(_${_size})
         set(_t content_levels_${_pack}_${_size})
         tessalune_levels(${_t} SOURCES ${_${_size}} OUTPUT_DIR ${_level_dir}
-          TEMPLATE ${CONTENT_DIR}/levels/template_${_size}.xml)
+          TEMPLATE ${CONTENT_DIR}/levels/template_${_size}.xml ${_probing})
         list(APPEND _level_targets ${_t})
         if(_packed)
           foreach(_level ${${_t}_OUTPUTS})
@@ -143,3 +155,26 @@ endforeach()
 
 add_custom_target(content_packs DEPENDS ${_pack_out})
 add_dependencies(resources content_packs ${_level_targets})
+
+# The difficulty curve: every pack rises, each normal pack is harder on average than the one
+# before, and no puzzle needs a guess (probing packs included). The table of sizes and scores
+# is left in the build folder (packs_curve.md).
+if(TARGET tessalune-levels)
+  set(_curve_dirs "")
+  set(_curve_pictures "")
+  foreach(_dir ${_pack_dirs})
+    file(GLOB _pictures CONFIGURE_DEPENDS ${_dir}/*.txt)
+    if(IS_DIRECTORY ${_dir} AND _pictures)
+      list(APPEND _curve_dirs ${_dir})
+      list(APPEND _curve_pictures ${_pictures})
+    endif()
+  endforeach()
+  set(_curve_table ${CMAKE_CURRENT_BINARY_DIR}/packs_curve.md)
+  add_custom_command(OUTPUT ${_curve_table}
+    COMMAND ${CONTENT_PY} ${CONTENT_TOOLS}/pack_curve.py $<TARGET_FILE:tessalune-levels>
+            --table ${_curve_table} ${_curve_dirs}
+    DEPENDS tessalune-levels ${_curve_pictures} ${CONTENT_TOOLS}/pack_curve.py
+    COMMENT "Packs: difficulty curve" VERBATIM)
+  add_custom_target(content_curve DEPENDS ${_curve_table})
+  add_dependencies(resources content_curve)
+endif()

@@ -12,18 +12,30 @@ RECIPE is either
   offsets from the root, one per bar in turn). The piece is rendered bar by bar with sox
   (plucked melody and bass, a soft sine pad) and the bars are overlapped into one track.
 
+Every sound and track is brought to one loudness (RMS level LEVEL_DB, so no effect jumps
+out over another or over the music) and must keep its peaks below PEAK_LIMIT_DB; a recipe
+whose peaks would clip at that level fails. A music track is made to loop: the release and
+reverb tail that rings past the last bar is mixed back over the first bars instead of being
+faded out, and the step from the last sample to the first is checked to be no larger than
+the track's own steps, so the loop has no click. The figures are printed (--quiet hides them).
+
 Everything is deterministic (sox runs in repeatable mode, oggenc gets a fixed serial) so an
 unchanged recipe gives the same file.
 """
 import argparse
+import array
 import os
 import random
+import re
 import shlex
 import subprocess
 import sys
 import tempfile
+import wave
 
 RATE = 44100
+LEVEL_DB = -20.0        # RMS level of every sound and track, dBFS
+PEAK_LIMIT_DB = -1.0    # no sample may come closer to full scale than this
 SCALES = {"major": [0, 2, 4, 7, 9], "minor": [0, 3, 5, 7, 10]}
 
 
@@ -31,6 +43,49 @@ def run(cmd):
     result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"{' '.join(cmd)}\n{result.stderr.strip()}")
+    return result
+
+
+def levels(path, sox):
+    """(RMS level, peak level) of a file in dBFS, from sox's stats."""
+    text = run([sox, path, "-n", "stats"]).stderr
+    found = {}
+    for key in ("RMS lev dB", "Pk lev dB"):
+        m = re.search(re.escape(key) + r"\s+(-?[0-9.]+|-inf)", text)
+        if not m:
+            raise RuntimeError(f"sox stats gave no '{key}' for {path}")
+        found[key] = float(m.group(1))
+    return found["RMS lev dB"], found["Pk lev dB"]
+
+
+def to_level(wav, sox):
+    """Scales the file to LEVEL_DB; fails when its peaks would then clip."""
+    rms, peak = levels(wav, sox)
+    gain = LEVEL_DB - rms
+    if peak + gain > PEAK_LIMIT_DB:
+        raise RuntimeError(f"at {LEVEL_DB:g} dB RMS the peaks reach {peak + gain:.1f} dBFS "
+                           f"(limit {PEAK_LIMIT_DB:g}); soften the attack or lower the crest")
+    scaled = wav + ".level.wav"
+    run([sox, "-R", wav, "-b", "16", scaled, "gain", f"{gain:.3f}"])
+    os.replace(scaled, wav)
+
+
+def samples(wav):
+    with wave.open(wav, "rb") as w:
+        if w.getsampwidth() != 2 or w.getnchannels() != 1:
+            raise RuntimeError(f"{wav}: expected 16-bit mono")
+        data = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        data.byteswap()
+    return data
+
+
+def loop_step_ok(wav):
+    """Whether the step from the last sample back to the first is no larger than the
+    largest step inside the track (a click is a step far beyond the signal's own)."""
+    x = samples(wav)
+    largest = max(abs(x[i + 1] - x[i]) for i in range(len(x) - 1))
+    return abs(x[0] - x[-1]) <= largest, abs(x[0] - x[-1]), largest
 
 
 def sox_recipe_args(path, out_wav, sox):
@@ -151,10 +206,17 @@ def render_music(path, out_wav, sox, workdir):
     for i, wav in enumerate(bar_files):
         start = i * 4 * beat
         inputs += ["-v", "1", f"|{shlex.quote(sox)} -R {shlex.quote(wav)} -p pad {start:.4f}"]
-    total = len(bars) * 4 * beat + 2.5
-    run([sox, "-R", "-m"] + inputs + ["-b", "16", out_wav,
-         "trim", "0", f"{total:.3f}", "lowpass", "4000", "reverb", "40",
-         "fade", "t", "1.5", f"{total:.3f}", "2.5", "gain", "-n", "-9"])
+    # The loop is exactly the bars; what rings on after them (note releases, then the reverb)
+    # is cut off and mixed back over the start, where it would sound if the piece went round.
+    loop = len(bars) * 4 * beat
+    ringing = os.path.join(workdir, "ringing.wav")
+    run([sox, "-R", "-m"] + inputs + ["-b", "16", ringing,
+         "lowpass", "4000", "reverb", "40", "pad", "0", "4", "gain", "-n", "-9"])
+    body = os.path.join(workdir, "body.wav")
+    tail = os.path.join(workdir, "tail.wav")
+    run([sox, "-R", ringing, body, "trim", "0", f"{loop:.4f}"])
+    run([sox, "-R", ringing, tail, "trim", f"{loop:.4f}"])
+    run([sox, "-R", "-m", "-v", "1", body, "-v", "1", tail, "-b", "16", out_wav])
 
 
 def main():
@@ -163,14 +225,27 @@ def main():
     ap.add_argument("output")
     ap.add_argument("--sox", default="sox")
     ap.add_argument("--oggenc", default="oggenc")
+    ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args()
     try:
         with tempfile.TemporaryDirectory() as work:
             wav = os.path.join(work, "sound.wav")
-            if args.recipe.endswith(".music"):
+            music = args.recipe.endswith(".music")
+            if music:
                 render_music(args.recipe, wav, args.sox, work)
             else:
                 run(sox_recipe_args(args.recipe, wav, args.sox))
+            to_level(wav, args.sox)
+            rms, peak = levels(wav, args.sox)
+            figures = f"RMS {rms:.1f} dBFS, peak {peak:.1f} dBFS"
+            if music:
+                ok, step, largest = loop_step_ok(wav)
+                if not ok:
+                    raise RuntimeError(f"the loop point jumps by {step} (largest step inside {largest})")
+                seconds = len(samples(wav)) / RATE
+                figures += f", {seconds:.1f} s, loop step {step} (largest inside {largest})"
+            if not args.quiet:
+                print(f"make_sound: {os.path.basename(args.output)}: {figures}")
             tmp_out = args.output + ".tmp"
             run([args.oggenc, "-Q", "-q", "3", "--serial", "1", "-o", tmp_out, wav])
             os.replace(tmp_out, args.output)

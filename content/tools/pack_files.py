@@ -3,15 +3,21 @@
 level count always matches the level files) and the images of image/ (a preview per picture,
 named like the picture, and the pack icon).
 
-  pack_files.py PACK_NAME OUT_PACK_DIR IMAGE_DIR [--icon ICON.art] PICTURE.txt...
+  pack_files.py PACK_NAME OUT_PACK_DIR IMAGE_DIR [--icon ICON.svg|ICON.art [--rsvg PATH]]
+                PICTURE.txt...
 
-The pictures must be given in level order. The icon is drawn like a picture (text art) but is
-no level, so the pack card gives no puzzle away; without one the first picture is used. IMAGE_DIR is where the images go (the pack's
+The pictures must be given in level order. The icon is the pack card's art: an SVG (rendered
+with rsvg-convert) or text art drawn like a picture; it is no level, so the pack card gives no
+puzzle away. Without one the first picture is used. IMAGE_DIR is where the images go (the pack's
 image folder, or a staging folder that is zipped into it afterwards).
 """
 import argparse
+import io
 import os
+import subprocess
 import sys
+
+from PIL import Image
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -73,18 +79,29 @@ def pages_xml(pack, names):
     return "\n".join(lines)
 
 
+def render_svg(rsvg, path, size):
+    result = subprocess.run([rsvg, "--format", "png", "-w", str(size), "-h", str(size), path],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if result.returncode != 0:
+        raise RuntimeError(f"{path}: {result.stderr.decode('utf-8', 'replace').strip()}")
+    return Image.open(io.BytesIO(result.stdout)).convert("RGBA")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("pack")
     ap.add_argument("out_dir")
     ap.add_argument("image_dir")
     ap.add_argument("--icon")
+    ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("pictures", nargs="+")
     args = ap.parse_args()
     try:
         pics = [read_picture(p) for p in args.pictures]
-        icon = read_picture(args.icon) if args.icon else pics[0]
-    except (OSError, ValueError) as e:
+        svg_icon = args.icon and args.icon.endswith(".svg")
+        icon = None if svg_icon else read_picture(args.icon) if args.icon else pics[0]
+        icon_image = render_svg(args.rsvg, args.icon, ICON) if svg_icon else render(icon, ICON)
+    except (OSError, ValueError, RuntimeError) as e:
         print(f"pack_files: {e}", file=sys.stderr)
         return 1
     names = [os.path.splitext(os.path.basename(p.path))[0] for p in pics]
@@ -94,7 +111,7 @@ def main():
         f.write(pages_xml(args.pack, names))
     for pic, name in zip(pics, names):
         render(pic, PREVIEW).save(os.path.join(args.image_dir, name + ".png"), optimize=True)
-    render(icon, ICON).save(os.path.join(args.image_dir, "icon.png"), optimize=True)
+    icon_image.save(os.path.join(args.image_dir, "icon.png"), optimize=True)
     return 0
 
 

@@ -228,7 +228,7 @@ bool parseOptions(const std::vector<std::string>& args, BakeOptions& options, st
       haveValue = true;
     }
     static const char* const kWithValue[] = {"--size",    "--charset", "--padding", "--spacing",
-                                             "--outline", "--shadow",  "--atlas"};
+                                             "--outline", "--shadow",  "--atlas",  "--kerning"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* n) { return arg == n; }) == std::end(kWithValue)) {
       error = "unknown option \"" + arg + "\"";
@@ -265,6 +265,18 @@ bool parseOptions(const std::vector<std::string>& args, BakeOptions& options, st
       if (!parseShadow(value, options.shadow, error)) return false;
     } else if (arg == "--atlas") {
       if (!parseAtlas(value, options, error)) return false;
+    } else if (arg == "--kerning") {
+      if (value == "all") {
+        options.maxKerning = -1;
+      } else if (value == "none") {
+        options.maxKerning = 0;
+      } else if (const auto v = parseBounded(value, 1, kMaxPixelSize)) {
+        options.maxKerning = *v;
+      } else {
+        error = "--kerning expects all, none or a pixel amount 1.." + std::to_string(kMaxPixelSize) +
+                ", got \"" + value + "\"";
+        return false;
+      }
     }
   }
 
@@ -303,6 +315,8 @@ std::string usageText() {
          "  --outline N[:COLOR]  outline N pixels wide under the glyph (default colour FF000000)\n"
          "  --shadow DX,DY[:COLOR]  drop shadow offset by DX,DY (default colour 80000000)\n"
          "  --atlas auto|WxH     atlas size, powers of two (default: smallest that fits)\n"
+         "  --kerning all|none|N kerning pairs to keep: all (default), none, or those of at most\n"
+         "                       N pixels either way\n"
          "  -h, --help           this text\n"
          "\n"
          "Exit status: 0 baked, 2 bad input (options, font file, atlas too small), 1 write error.\n";

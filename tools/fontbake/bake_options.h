@@ -32,6 +32,10 @@ struct BakeOptions {
   int spacing = 1;               // empty pixels between neighbouring glyph rectangles
   OutlineStyle outline;
   ShadowStyle shadow;
+  // Largest kerning pair kept, in pixels either way; -1 keeps every pair, 0 bakes none. A
+  // renderer that moves only the kerned glyph (not the pen) leaves the amount as a gap after
+  // the pair, so large pairs can look worse than none.
+  int maxKerning = -1;
   int atlasWidth = 0;            // 0 = choose the smallest power-of-two atlas that fits
   int atlasHeight = 0;
   bool help = false;

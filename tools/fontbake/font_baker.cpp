@@ -1,6 +1,7 @@
 #include "tools/fontbake/font_baker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/fontbake/atlas_packer.h"
@@ -106,6 +107,9 @@ bool bakeFont(const BakeOptions& options, BakedFont& font, std::string& error) {
     font.glyphs.push_back(g);
   }
   font.kernings = rasterizer.kerning(present);
+  if (options.maxKerning >= 0) {
+    std::erase_if(font.kernings, [&](const KerningPair& k) { return std::abs(k.amount) > options.maxKerning; });
+  }
   return true;
 }
 

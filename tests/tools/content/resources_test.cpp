@@ -209,7 +209,7 @@ TEST(Resources, EverySoundDecodesWithAPlausibleLength) {
     }
   }
   EXPECT_GE(effects, 8);
-  EXPECT_GE(tracks, 2);
+  EXPECT_GE(tracks, 3);  // menus, level play, tutorial and finish
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -298,6 +299,39 @@ TEST(Fontbake, OutlineAndShadowAreDarkLayersUnderAWhiteFill) {
   EXPECT_GT(dark, 20);
 }
 
+// --kerning keeps the small pairs (a limit in pixels) or none; the glyphs stay the same.
+TEST(Fontbake, KerningLimitDropsTheLargerPairs) {
+  kit::TempRoot root;
+  const std::string font = kit::shellQuote(kDejaVu);
+  std::map<std::string, Baked> baked;
+  for (const char* mode : {"all", "1", "none"}) {
+    const auto result = bake(std::string("--size 40 --charset ascii --kerning ") + mode + " " + font + " " +
+                             kit::shellQuote(root / mode));
+    ASSERT_EQ(result.exitCode, 0) << mode << ": " << result.output;
+    std::string error;
+    ASSERT_TRUE(baked[mode].load((root / mode).string(), error)) << error;
+  }
+  const Baked& all = baked["all"];
+  const Baked& small = baked["1"];
+  ASSERT_FALSE(all.kerning.empty());
+  EXPECT_TRUE(baked["none"].kerning.empty());
+  EXPECT_FALSE(baked["none"].font.child("kernings")) << "no empty kernings element";
+  std::size_t kept = 0;
+  for (const auto& [pair, amount] : all.kerning) {
+    const auto it = small.kerning.find(pair);
+    if (std::abs(amount) <= 1) {
+      ASSERT_NE(it, small.kerning.end()) << pair.first << "," << pair.second;
+      EXPECT_EQ(it->second, amount);
+      ++kept;
+    } else {
+      EXPECT_EQ(it, small.kerning.end()) << pair.first << "," << pair.second << " " << amount;
+    }
+  }
+  EXPECT_EQ(small.kerning.size(), kept);
+  EXPECT_LT(kept, all.kerning.size()) << "at 40 px some pairs exceed one pixel";
+  EXPECT_EQ(small.glyphs.size(), all.glyphs.size());
+}
+
 TEST(Fontbake, BadInputExitsWithTwoAndSaysWhy) {
   kit::TempRoot root;
   const std::string notAFont = root.write("notes.ttf", "this is not a font");
@@ -321,6 +355,8 @@ TEST(Fontbake, BadInputExitsWithTwoAndSaysWhy) {
       {"--atlas 100x100 " + font + " " + out, "--atlas"},
       {"--outline 2:red " + font + " " + out, "--outline"},
       {"--shadow 0,0 " + font + " " + out, "--shadow"},
+      {"--kerning some " + font + " " + out, "--kerning"},
+      {"--kerning -2 " + font + " " + out, "--kerning"},
       {"--bogus " + font + " " + out, "unknown option"},
   };
   for (const Case& c : cases) {
@@ -362,7 +398,11 @@ TEST(Fontbake, ContentBuildFontsAreListedAndComplete) {
     for (uint32_t code : {kA, kZhe, uint32_t{'0'}, uint32_t{0x401}, uint32_t{0x2014}}) {
       EXPECT_EQ(b.glyphs.count(code), 1u) << name << " lacks U+" << std::hex << code;
     }
-    EXPECT_FALSE(b.kerning.empty()) << name;
+    // The engine moves only the kerned glyph, so the content fonts are baked without pairs.
+    EXPECT_TRUE(b.kerning.empty()) << name;
+    // Titles and headings in the display face, the rest in the text face.
+    const std::string face = b.font.child("info").attribute("face").as_string();
+    EXPECT_EQ(face, name == "title" || name == "heading" ? "Comfortaa" : "DejaVu Sans") << name;
     lineHeights[name] = b.lineHeight;
   }
   ASSERT_EQ(lineHeights.size(), 5u);
