@@ -13,7 +13,8 @@ Recipes
             shadow faded), checked (the pressed look), disabled (grey, half transparent).
             The hover and pressed colours replace the accent #2F8F83 in the SVG text; the
             group id="body" is moved and the group id="shadow" faded for the pressed frame.
-            A second SOURCE is an icon put in the middle of every frame.
+            A second SOURCE is an icon put in the middle of every frame, or, with icon_x=N,
+            centred N pixels from the left edge (a large button with its label beside).
   checkbox  five frames like a button, but frame 3 is only the mark (second SOURCE), which
             the game draws over the box when it is checked
   strip     the SOURCEs as frames side by side, in order
@@ -122,9 +123,9 @@ def pressed_svg(text):
                 .replace('id="shadow" opacity="1"', 'id="shadow" opacity="0.5"'))
 
 
-def with_icon(frame, icon, dy=0):
+def with_icon(frame, icon, dy=0, centre_x=None):
     out = frame.copy()
-    x = (frame.width - icon.width) // 2
+    x = (frame.width - icon.width) // 2 if centre_x is None else centre_x - icon.width // 2
     # Centre on the body, which sits a few pixels above the middle to leave room for the shadow.
     y = (frame.height - icon.height) // 2 - 2 + dy
     out.alpha_composite(icon, (x, y))
@@ -140,8 +141,11 @@ def make_button(r, job):
     pressed = r.render_text(pressed_svg(text))
     if len(job.sources) > 1:
         icon = r.render(job.sources[1])
-        normal, hover = with_icon(normal, icon), with_icon(hover, icon)
-        pressed = with_icon(pressed, icon, 2)
+        cx = int(job.options["icon_x"]) if "icon_x" in job.options else None
+        if cx is not None and not icon.width // 2 <= cx <= normal.width - icon.width // 2:
+            raise ValueError(f"{job.where}: icon_x={cx} puts the icon outside the button")
+        normal, hover = with_icon(normal, icon, 0, cx), with_icon(hover, icon, 0, cx)
+        pressed = with_icon(pressed, icon, 2, cx)
     return side_by_side([normal, hover, pressed, pressed, disabled(normal)])
 
 

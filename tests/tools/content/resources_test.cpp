@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 #include <set>
 #include <string>
@@ -170,6 +171,78 @@ TEST(Resources, StringTextsCarryRealLineBreaksNotEscapes) {
     multiLine += text.find('\n') != std::string::npos;
   }
   EXPECT_GT(multiLine, 0);
+}
+
+namespace {
+
+// Key -> text of a strings.xml (cells 1 and 2 of every row).
+std::map<std::string, std::string> stringTexts(const fs::path& path) {
+  pugi::xml_document doc;
+  std::string error;
+  EXPECT_TRUE(parseXml(path, doc, error)) << path << ": " << error;
+  std::map<std::string, std::string> texts;
+  auto table = doc.child("Workbook").child("Worksheet").child("Table");
+  for (auto row = table.child("Row"); row; row = row.next_sibling("Row")) {
+    texts[row.first_child().first_child().child_value()] = row.first_child().next_sibling().first_child().child_value();
+  }
+  return texts;
+}
+
+// Code points of UTF-8 text (the string tables are written by our own tool, so well formed).
+std::vector<uint32_t> codePoints(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+    out.push_back(code);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every text, in every language, fits the narrowest text panel of the game (a 600 px
+// confirmation less its margins) line by line in the body font, and keeps the line count of
+// the English text, so a translation neither runs out of its box nor grows a line the box
+// has no room for.
+TEST(Resources, TextsFitTheirLinesInEveryLanguage) {
+  constexpr unsigned kLineWidth = 480;
+  pugi::xml_document font;
+  std::string error;
+  ASSERT_TRUE(parseXml(kRoot / "data/share/font/body.xml", font, error)) << error;
+  std::map<uint32_t, unsigned> advance;
+  for (auto c : font.child("font").child("chars").children("char")) {
+    advance[c.attribute("id").as_uint()] = c.attribute("xadvance").as_uint();
+  }
+  ASSERT_FALSE(advance.empty());
+  const auto english = stringTexts(kRoot / "data/en/strings.xml");
+  for (const auto& dir : fs::directory_iterator(kRoot / "data")) {
+    if (!fs::is_regular_file(dir.path() / "strings.xml")) continue;
+    const std::string lang = dir.path().filename().string();
+    for (const auto& [key, text] : stringTexts(dir.path() / "strings.xml")) {
+      unsigned lines = 1, width = 0, widest = 0;
+      for (uint32_t code : codePoints(text)) {
+        if (code == '\n') {
+          ++lines;
+          width = 0;
+          continue;
+        }
+        const auto it = advance.find(code);
+        EXPECT_NE(it, advance.end()) << lang << " " << key << ": no glyph for U+" << std::hex << code;
+        width += it == advance.end() ? 0 : it->second;
+        widest = std::max(widest, width);
+      }
+      EXPECT_LE(widest, kLineWidth) << lang << " " << key << ": " << text;
+      const auto en = english.find(key);
+      if (en != english.end()) {
+        const auto enLines = 1 + std::count(en->second.begin(), en->second.end(), '\n');
+        EXPECT_EQ(lines, static_cast<unsigned>(enLines)) << lang << " " << key << ": " << text;
+      }
+    }
+  }
 }
 
 TEST(Resources, EverySoundDecodesWithAPlausibleLength) {
