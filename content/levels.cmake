@@ -14,7 +14,7 @@
 # The previews show the solved pictures, so every pack ships them in the password zip.
 # The packs in CONTENT_PROBING_PACKS (the hardest) may need probing: a cell tried one way and
 # refuted by line logic. None may need a guess.
-set(CONTENT_ZIPPED_IMAGE_PACKS pack01 pack02 pack03 pack04 pack05 pack06 pack07 pack08)
+set(CONTENT_ZIPPED_IMAGE_PACKS pack01 pack02 pack03 pack04 pack05 pack06 pack07 pack08 tutorial_basics)
 set(CONTENT_PACKED_PACKS pack02)
 set(CONTENT_PROBING_PACKS pack07 pack08)
 
@@ -64,7 +64,8 @@ foreach(_dir ${_pack_dirs})
     set(_icon --icon ${_icon_art} --rsvg ${RSVG_CONVERT})
   endif()
   add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
-    COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_icon} ${_pictures}
+    COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_icon}
+            --prune ${RESOURCES_DIR}/${_pack} ${_pictures}
     DEPENDS ${_pictures} ${_icon_art} ${_pack_script_deps}
     COMMENT "Pack ${_pack}: pages and previews" VERBATIM)
 
@@ -84,6 +85,8 @@ foreach(_dir ${_pack_dirs})
       COMMAND ${CMAKE_COMMAND} -E make_directory ${RESOURCES_DIR}/${_pack}
       COMMAND ${CMAKE_COMMAND} -E rm -f ${_pack_stage}/image.zip
       COMMAND ${ZIP_PROGRAM} -q -j -X -P ${TESSALUNE_ZIP_PASSWORD} ${_pack_stage}/image.zip ${_images}
+      # A tree built before the pack was zipped has a plain image folder in the way.
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${_zip}
       COMMAND ${CMAKE_COMMAND} -E copy ${_pack_stage}/image.zip ${_zip}
       DEPENDS ${_images}
       COMMENT "Pack ${_pack}: image archive" VERBATIM)

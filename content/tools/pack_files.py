@@ -4,7 +4,7 @@ level count always matches the level files) and the images of image/ (a preview 
 named like the picture, and the pack icon).
 
   pack_files.py PACK_NAME OUT_PACK_DIR IMAGE_DIR [--icon ICON.svg|ICON.art [--rsvg PATH]]
-                PICTURE.txt...
+                [--prune RESOURCES_PACK_DIR] PICTURE.txt...
 
 The pictures must be given in level order. The icon is the pack card's art: an SVG (rendered
 with rsvg-convert) or text art drawn like a picture; it is no level, so the pack card gives no
@@ -94,6 +94,9 @@ def main():
     ap.add_argument("image_dir")
     ap.add_argument("--icon")
     ap.add_argument("--rsvg", default="rsvg-convert")
+    ap.add_argument("--prune", help="the pack's folder in Resources/: level files there that no "
+                    "picture makes any more (renamed or removed pictures) are deleted, since the "
+                    "game takes every file of the folder as a level")
     ap.add_argument("pictures", nargs="+")
     args = ap.parse_args()
     try:
@@ -105,6 +108,11 @@ def main():
         print(f"pack_files: {e}", file=sys.stderr)
         return 1
     names = [os.path.splitext(os.path.basename(p.path))[0] for p in pics]
+    if args.prune and os.path.isdir(args.prune):
+        for f in os.listdir(args.prune):
+            stem, ext = os.path.splitext(f)
+            if ext == ".xml" and stem not in names and os.path.isfile(os.path.join(args.prune, f)):
+                os.remove(os.path.join(args.prune, f))
     os.makedirs(os.path.join(args.out_dir, "main"), exist_ok=True)
     os.makedirs(args.image_dir, exist_ok=True)
     with open(os.path.join(args.out_dir, "main", "pages.xml"), "w", encoding="utf-8") as f:

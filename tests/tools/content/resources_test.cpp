@@ -393,6 +393,17 @@ TEST(Resources, EveryPackHasItsDescriptionPagesImagesAndLevels) {
   EXPECT_GE(tutorials, 1);
 }
 
+// The level previews show the solved pictures: no pack may ship them as a plain folder that a
+// player could open.
+TEST(Resources, NoPackShipsReadablePreviews) {
+  const auto packs = packFolders();
+  ASSERT_FALSE(packs.empty());
+  for (const std::string& pack : packs) {
+    EXPECT_FALSE(fs::is_directory(kRoot / pack / "image")) << pack << "/image is a plain folder";
+    EXPECT_TRUE(fs::is_regular_file(kRoot / pack / "image")) << pack << " has no image archive";
+  }
+}
+
 TEST(Resources, ZippedImageFolderNeedsTheGamePassword) {
   // At least one pack ships its images as an encrypted zip archive named "image".
   std::string zipped;
