@@ -309,7 +309,7 @@ TEST(Fontbake, KerningLimitDropsTheLargerPairs) {
                              kit::shellQuote(root / mode));
     ASSERT_EQ(result.exitCode, 0) << mode << ": " << result.output;
     std::string error;
-    ASSERT_TRUE(baked[mode].load((root / mode).string(), error)) << error;
+    ASSERT_TRUE(baked[mode].load(root / mode, error)) << error;
   }
   const Baked& all = baked["all"];
   const Baked& small = baked["1"];
