@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "game/puzzle/nonogram/solver.h"
+
 namespace levels_tool {
 
 constexpr int kExitOk = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitBadInput = 2;
 
-// The default work limit, in millions of line-solver steps (about ten seconds).
-constexpr long long kDefaultMaxWorkMillions = 10'000;
+// The default work limit, in millions of line-solver steps: the solver's own default.
+constexpr long long kDefaultMaxWorkMillions = GG_SOLVE_LIMITS::kDefaultMaxWork / 1'000'000;
 // How far a level's score may fall below the level before it in a pack.
 constexpr double kDefaultAllowedDrop = 3.0;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kUsage =
+const std::string kUsage = std::string() +
     "usage: tessalune-levels COMMAND ...\n"
     "  compile SRC.txt -o OUT.xml [--template TEMPLATE.xml] [--require-line-solvable] [--no-check]\n"
     "      text art to a level file; refuses a puzzle without a unique answer\n"
@@ -25,10 +25,12 @@ const char* const kUsage =
     "      a level (.xml) is refused unless its answer is unique, as compile does\n"
     "  curve [--allow-drop N] PACK_DIR...\n"
     "      scores every puzzle of each pack folder (in name order) and checks the difficulty curve:\n"
-    "      no level falls more than N points below the one before it (default 3), each pack ends\n"
+    "      no level falls more than N points below the one before it (default " +
+    std::to_string(static_cast<int>(levels_tool::kDefaultAllowedDrop)) + "), each pack ends\n"
     "      harder than it starts, and each pack's mean is above the pack before it\n"
     "common option: --max-work N, the one limit on the search: N million line-solver steps\n"
-    "  (default 10000, about ten seconds); beyond it the verdict is \"gave up\", with how far it got\n"
+    "  (default " + std::to_string(levels_tool::kDefaultMaxWorkMillions) +
+    ", about ten seconds); beyond it the verdict is \"gave up\", with how far it got\n"
     "difficulty score (--score, curve): the solver's own work, in points that add up:\n"
     "  size 2 x log2(cells); start 10 x the share the first pass leaves open; passes 1.5 per pass\n"
     "  after the first; lines 15 x the share of line deductions that need more than simple overlap;\n"

@@ -342,7 +342,9 @@ bool gcSolver::probe() {
 // ---- search ----
 
 // The undecided cell whose probes decided the most on both sides: guessing it shrinks both
-// subtrees. `first` is the value whose try decided more, tried first. -1 when none is left.
+// subtrees. `first` is the value whose try decided less: it constrains the rest least, so it
+// is the likelier way to an answer, and on puzzles with many answers the search meets two of
+// them without wrong turns. -1 when no cell is left.
 int gcSolver::chooseBranchCell(GECellState& first) const {
     int best = -1;
     long long bestScore = -1;
@@ -357,7 +359,7 @@ int gcSolver::chooseBranchCell(GECellState& first) const {
         }
     }
     if (best >= 0) {
-        first = fillReach_[at(best)] >= emptyReach_[at(best)] ? GECellState::Filled : GECellState::Empty;
+        first = fillReach_[at(best)] >= emptyReach_[at(best)] ? GECellState::Empty : GECellState::Filled;
     }
     return best;
 }

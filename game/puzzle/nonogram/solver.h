@@ -40,8 +40,9 @@ const char* verdictName(GESolveVerdict verdict);
 // `Undecided` instead of running for hours. Counted in line-solver steps (a line of n cells
 // and k runs costs n x (k + 1)), not in time, so the verdict is the same on every machine.
 struct GG_SOLVE_LIMITS {
-    // About ten seconds of an optimised build; puzzles with one answer need far less.
-    static constexpr long long kDefaultMaxWork = 10'000'000'000;
+    // About ten seconds of an optimised build (7 ns a step while searching); puzzles with
+    // one answer up to 100 x 100 need far less.
+    static constexpr long long kDefaultMaxWork = 1'500'000'000;
     long long maxWork = kDefaultMaxWork;
 };
 

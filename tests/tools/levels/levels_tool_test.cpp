@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/puzzle/nonogram/level_file.h"
+#include "game/puzzle/nonogram/solver.h"
 #include "game/puzzle/nonogram/text_art.h"
 #include "kit/run_command.h"
 #include "kit/temp_root.h"
@@ -118,7 +119,8 @@ TEST(LevelsTool, SolveSaysWhatItFound) {
 
     const auto several = levels("solve " + shellQuote(root.write("d.txt", kDiagonal)));
     EXPECT_EQ(several.exitCode, 1);
-    EXPECT_TRUE(contains(several.output, "more than one answer; two of them:\n#.\n.#\n\n.#\n#.\n")) << several.output;
+    EXPECT_TRUE((contains(several.output, "more than one answer; two of them:\n#.\n.#\n\n.#\n#.\n") ||
+                 contains(several.output, "more than one answer; two of them:\n.#\n#.\n\n#.\n.#\n"))) << several.output;
 
     const auto none = levels("solve " + shellQuote(root.write("n.non", kNoAnswer)));
     EXPECT_EQ(none.exitCode, 1);
@@ -318,6 +320,9 @@ TEST(LevelsTool, WorkLimitIsTheOneLimitAndSaysHowFarItGot) {
 
     const auto help = levels("--help");
     EXPECT_TRUE(contains(help.output, "--max-work N")) << help.output;
+    // The default the help names is the one the solver uses.
+    EXPECT_TRUE(contains(help.output, "(default " + std::to_string(GG_SOLVE_LIMITS::kDefaultMaxWork / 1'000'000) + ","))
+        << help.output;
     EXPECT_FALSE(contains(help.output, "--max-branches"));
     EXPECT_EQ(levels("check --max-branches 5 " + shellQuote(root / "sparse.txt")).exitCode, 2);
 }
