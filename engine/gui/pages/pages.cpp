@@ -192,9 +192,8 @@ void KCPages::setPosition(float x, float y) {
 
 void KCPages::setAlpha(float value) {
     alpha = value;
-    for (auto& item : items) {
-        if (item->gui) item->gui->root->setAlphaTree(value);
-    }
+    // As a message: items that stand for another one (a borrowed pack) pass it on.
+    for (auto& item : items) item->handleMessage(KMessage::kSetAlpha, value, 0.0f, 0, nullptr);
 }
 
 std::unique_ptr<KCPagesItem> KCPages::createItem(const pugi::xml_node&, std::int32_t) { return nullptr; }
@@ -295,7 +294,7 @@ std::unique_ptr<KCPagesItem> KCPages::removeItem(KCPagesItem* item) {
 void KCPages::addItem(std::unique_ptr<KCPagesItem> item) {
     if (!item) return;
     item->handleMessage(KMessage::kSetParent, 0, 0, 0, &transform);
-    if (item->gui && alpha != 1.0f) item->gui->root->setAlphaTree(alpha);
+    if (alpha != 1.0f) item->handleMessage(KMessage::kSetAlpha, alpha, 0.0f, 0, nullptr);
     items.push_back(std::move(item));
     updatePageCount();
     rebuildDrawTree();

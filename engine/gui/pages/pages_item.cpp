@@ -66,6 +66,9 @@ std::int32_t KCPagesItem::handleMessage(std::int32_t message, float x, float y, 
     case KMessage::kRefreshItem:
         refreshItem();
         return 1;
+    case KMessage::kSetAlpha:
+        if (gui) gui->root->setAlphaTree(x);
+        return 1;
     default:
         return 0;
     }

@@ -18,7 +18,8 @@
 
 namespace KEZ {
 
-// Messages a page item answers besides the common ones.
+// Messages a page item answers besides the common ones (it also answers kSetAlpha: the
+// opacity of its tree).
 namespace KMessage {
 constexpr std::int32_t kSetPosition = 12;  // x, y: the item's position on the grid
 constexpr std::int32_t kWidth = 23;

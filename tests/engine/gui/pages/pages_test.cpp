@@ -342,6 +342,31 @@ public:
     }
 };
 
+// An item that stands for another one, as a list of borrowed items holds them.
+class Link : public KCPagesItem {
+public:
+    explicit Link(KCPagesItem& target) : target_(target) {}
+    std::int32_t handleMessage(std::int32_t message, float x, float y, std::int32_t z, void* data) override {
+        return target_.handleMessage(message, x, y, z, data);
+    }
+
+private:
+    KCPagesItem& target_;
+};
+
+TEST_F(PagesTest, TheListsOpacityReachesItemsAndWhatTheyStandFor) {
+    load(2, kDragList);
+    pugi::xml_document other;
+    ASSERT_TRUE(other.load_string("<item size=\"100 80\"><GUI/></item>"));
+    KCPagesItem borrowed(other.document_element(), 0);
+    pages.addItem(std::make_unique<Link>(borrowed));
+    pages.handleMessage(KMessage::kSetAlpha, 0.25f, 0, 0, nullptr);
+    EXPECT_FLOAT_EQ(pages.items[0]->gui->root->alpha, 0.25f);
+    EXPECT_FLOAT_EQ(borrowed.gui->root->alpha, 0.25f);
+    pages.addItem(std::make_unique<KCPagesItem>(other.document_element(), 3));
+    EXPECT_FLOAT_EQ(pages.at(3)->gui->root->alpha, 0.25f);  // joins faded like the rest
+}
+
 TEST_F(PagesTest, ItemTreesAreUpdated) {
     load(2, kDragList);
     auto ticking = std::make_unique<Ticking>(5);
