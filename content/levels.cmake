@@ -159,21 +159,28 @@ endforeach()
 add_custom_target(content_packs DEPENDS ${_pack_out})
 add_dependencies(resources content_packs ${_level_targets})
 
-# The difficulty curve: every pack rises, each normal pack is harder on average than the one
-# before, and no puzzle needs a guess (probing packs included). The table of sizes and scores
-# is left in the build folder (packs_curve.md).
+# The difficulty curve: `tessalune-levels curve` scores every normal pack (each rises, small
+# steps back allowed, and is harder on average than the one before); pack_curve.py refuses a
+# puzzle that needs a guess in any pack (probing packs included) and leaves the table of sizes
+# and scores in the build folder (packs_curve.md).
 if(TARGET tessalune-levels)
   set(_curve_dirs "")
+  set(_normal_dirs "")
   set(_curve_pictures "")
   foreach(_dir ${_pack_dirs})
     file(GLOB _pictures CONFIGURE_DEPENDS ${_dir}/*.txt)
     if(IS_DIRECTORY ${_dir} AND _pictures)
       list(APPEND _curve_dirs ${_dir})
       list(APPEND _curve_pictures ${_pictures})
+      get_filename_component(_pack ${_dir} NAME)
+      if(_pack MATCHES "^pack")
+        list(APPEND _normal_dirs ${_dir})
+      endif()
     endif()
   endforeach()
   set(_curve_table ${CMAKE_CURRENT_BINARY_DIR}/packs_curve.md)
   add_custom_command(OUTPUT ${_curve_table}
+    COMMAND $<TARGET_FILE:tessalune-levels> curve ${_normal_dirs}
     COMMAND ${CONTENT_PY} ${CONTENT_TOOLS}/pack_curve.py $<TARGET_FILE:tessalune-levels>
             --table ${_curve_table} ${_curve_dirs}
     DEPENDS tessalune-levels ${_curve_pictures} ${CONTENT_TOOLS}/pack_curve.py

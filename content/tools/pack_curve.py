@@ -1,18 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the difficulty curve of the packs and that no puzzle needs a guess.
+"""Checks that no puzzle of the packs needs a guess and tabulates their difficulty.
 
   pack_curve.py TESSALUNE_LEVELS [--table OUT.md] PACK_DIR...
 
-Runs `tessalune-levels check` over the pictures of each pack (in level order) and fails when
-- a puzzle is not unique or can only be finished by guessing (search), or
-- a pack does not rise: a level scores less than STEP_BACK of the hardest level before it
-  (small steps back keep a pack from being a strict staircase), or
-- a pack is not harder on average than the pack before it (normal packs in name order).
-
-The score is the check's own `score=` figure when it prints one; otherwise it is derived from
-the solver's work: the grid's side times the line-solving passes, plus a fixed cost for every
-cell that had to be probed. Prints one table row per pack (sizes, scores) and, when all is well, writes it as
-Markdown with --table.
+Runs `tessalune-levels check --score` over the pictures of each pack (in level order) and
+fails when a puzzle is not unique or can only be finished by guessing (search); probing, a
+cell tried and refuted by line logic, is allowed where the level build allows it. The curve
+itself (each pack rises, later packs harder on average) is `tessalune-levels curve`, run
+beside this in the build. Prints one table row per pack (sizes, scores) and, when all is
+well, writes it as Markdown with --table.
 """
 import argparse
 import math
@@ -21,8 +17,7 @@ import re
 import subprocess
 import sys
 
-STEP_BACK = 0.7          # a level may score down to 70 % of the hardest one before it
-PROBE_COST = 4           # score of one probed cell
+PROBE_COST = 4           # score of one probed cell, when the check prints no score
 
 LINE = re.compile(r"^(?P<path>\S+)(?: \"(?P<title>[^\"]*)\")? (?P<w>\d+)x(?P<h>\d+) (?P<verdict>\S+) "
                   r"(?P<logic>\S+)(?P<rest>.*)$")
@@ -44,7 +39,7 @@ def score_of(entry):
 
 
 def check_pack(tool, pictures):
-    run = subprocess.run([tool, "check"] + pictures, capture_output=True, text=True)
+    run = subprocess.run([tool, "check", "--score"] + pictures, capture_output=True, text=True)
     if run.returncode not in (0, 1):
         sys.stderr.write(run.stderr)
         raise SystemExit(f"pack_curve: {tool} check failed ({run.returncode})")
@@ -70,7 +65,6 @@ def main():
 
     errors = []
     rows = []
-    previous_mean = None
     for pack_dir in sorted(args.packs):
         pack = os.path.basename(os.path.normpath(pack_dir))
         pictures = sorted(os.path.join(pack_dir, f) for f in os.listdir(pack_dir)
@@ -78,24 +72,13 @@ def main():
         if not pictures:
             continue
         entries = check_pack(args.tool, pictures)
-        hardest = 0.0
         for e in entries:
-            name = os.path.basename(e["path"])
             if e["verdict"] != "unique":
                 errors.append(f"{e['path']}: not unique ({e['verdict']})")
             elif e["logic"] == "needs-search":
                 errors.append(f"{e['path']}: can only be finished by guessing")
-            if e["score"] < STEP_BACK * hardest:
-                errors.append(f"{e['path']}: scores {e['score']:g}, far below {hardest:g} earlier in {pack}; "
-                              "reorder the pack")
-            hardest = max(hardest, e["score"])
         scores = [e["score"] for e in entries]
         mean = sum(scores) / len(scores)
-        tutorial = pack.startswith("tutorial")
-        if not tutorial:
-            if previous_mean is not None and mean <= previous_mean:
-                errors.append(f"{pack}: average score {mean:.1f} is not above the pack before ({previous_mean:.1f})")
-            previous_mean = mean
         sizes = sorted({f"{e['w']}x{e['h']}" for e in entries}, key=lambda s: int(s.split("x")[0]))
         probing = sum(1 for e in entries if e["logic"] == "needs-probing")
         rows.append((pack, len(entries), ", ".join(sizes), min(scores), max(scores), mean, probing,
