@@ -75,8 +75,10 @@ void clearNeighbours(gcPicture& picture, int x, int y) {
 // settle within the rounds.
 bool makeUnique(gcPicture& picture, std::mt19937& random, bool onlyOnes) {
     GG_SOLVE_LIMITS limits;
-    limits.maxWork = 2'000'000'000;
-    for (int round = 0; round < 300; ++round) {
+    // Candidates whose answers the search cannot tell apart quickly are dropped: they would
+    // only make the start of the benchmark slow.
+    limits.maxWork = 50'000'000;
+    for (int round = 0; round < 60; ++round) {
         const GG_SOLVE_RESULT result = gcSolver(gcClues::fromPicture(picture)).solve(limits);
         if (result.verdict == GESolveVerdict::Unique) {
             return picture.filledCount() > 0;
@@ -112,7 +114,7 @@ const std::vector<gcClues>& puzzleSet(Family family, int side) {
     }
     std::vector<gcClues>& set = sets[key];
     std::mt19937 random(static_cast<unsigned>(side) * 7919u + static_cast<unsigned>(family) * 104729u);
-    for (int attempt = 0; attempt < 20 && static_cast<int>(set.size()) < kPerSet; ++attempt) {
+    for (int attempt = 0; attempt < 10 && static_cast<int>(set.size()) < kPerSet; ++attempt) {
         gcPicture picture = family == Family::Random ? randomPicture(random, side, 0.6, false)
                             : family == Family::Ones ? randomPicture(random, side, 0.3, true)
                                                      : switchLattice(random, side);
