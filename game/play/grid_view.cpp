@@ -353,6 +353,17 @@ void gcGridView::layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process
     }
 }
 
+bool gcGridView::cluesOnScreen(float width, float height) const {
+    for (const GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
+        for (const std::vector<KS_VECTOR2>& line : panel->places) {
+            for (const KS_VECTOR2& at : line) {
+                if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool gcGridView::cellAtPoint(float x, float y, int& column, int& row) const {
     if (centres_.empty()) return false;
     // Line i begins at origin + i x pitch - (i div block) x shift. A point belongs to the line

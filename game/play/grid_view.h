@@ -111,6 +111,8 @@ public:
     // level does not fit the settings (see computeGridGeometry).
     bool layout(gcProcess& process);
     const GG_GRID_GEOMETRY& geometry() const { return geometry_; }
+    // Whether every clue number of the laid-out level lies on a screen of this size.
+    bool cluesOnScreen(float width, float height) const;
 
     // The cell under the screen point, with the block offsets; a point in a gap between two
     // blocks belongs to the nearer cell. False outside the grid.

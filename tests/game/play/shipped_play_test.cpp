@@ -17,6 +17,7 @@
 #include "kit/frame_clock.h"
 #include "kit/offscreen_screen.h"
 #include "kit/sdl_events.h"
+#include "kit/temp_root.h"
 #include "play_fixture.h"
 
 namespace {
@@ -146,6 +147,21 @@ protected:
     }
 
     gcElement& cell(int column, int row) { return *gameplay->process().cellAt(column, row); }
+
+    // A left-button drag along a row through SDL events.
+    void drag(int row, int from, int to) {
+        const auto at = [&](int c) { return cell(c, row).position; };
+        kit::pushMouseMotion(static_cast<int>(at(from).x), static_cast<int>(at(from).y));
+        frame();
+        kit::pushMouseButton(SDL_BUTTON_LEFT, true, static_cast<int>(at(from).x), static_cast<int>(at(from).y));
+        frame();
+        for (int c = from + 1; c <= to; ++c) {
+            kit::pushMouseMotion(static_cast<int>(at(c).x), static_cast<int>(at(c).y));
+            frame();
+        }
+        kit::pushMouseButton(SDL_BUTTON_LEFT, false, static_cast<int>(at(to).x), static_cast<int>(at(to).y));
+        frame();
+    }
 
     kit::OffscreenScreen screen;
     kit::FrameClock clock;
@@ -278,4 +294,62 @@ TEST_F(ShippedPlay, UnknownTargetsNameWhatExists) {
     std::string byName;
     ASSERT_TRUE(findPlayTarget(host.manager, "pack01/" + name.substr(name.find('.') + 1), byName, message));
     EXPECT_EQ(byName, name);
+}
+
+TEST_F(ShippedPlay, EveryShippedLevelFitsTheScreenWithItsClues) {
+    int levels = 0;
+    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+        for (const auto& pack : host.manager.packs(kind)) {
+            for (std::size_t i = 0; i < pack->levelCount(); ++i) {
+                const KCLevel& level = *pack->level(i);
+                SCOPED_TRACE(level.path());
+                host.manager.selectLevel(level.name());
+                ASSERT_TRUE(gameplay->loadLevel(level.path())) << gameplay->lastError();
+                EXPECT_TRUE(gameplay->view().cluesOnScreen(1024.0f, 768.0f));
+                ++levels;
+            }
+        }
+    }
+    EXPECT_GT(levels, 30);
+}
+
+// Pictures of 20, 25 and 30 cells a side with the templates of their size: the grid, its
+// clues and the controls share the screen without overlapping, and the clue numbers stay
+// readable (shots in build/dev/play_shots/ to look at).
+TEST_F(ShippedPlay, LargeGridsKeepTheirCluesOnScreen) {
+    kit::TempRoot levels;
+    for (const auto& [n, cell] : {std::pair{20, 26}, std::pair{25, 22}, std::pair{30, 18}}) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < n; ++r) {
+            std::string row;
+            // Many short runs: about n / 3 clues a line, as busy as real pictures get.
+            for (int c = 0; c < n; ++c) row += ((c + r) % 3 != 0 || c == r) ? '#' : '.';
+            rows.push_back(row);
+        }
+        play_fixture::LevelSpec spec{rows, cell, 0, 616.0f, 460.0f};
+        std::string xml = play_fixture::levelXml(spec);
+        // The fixture's sprite names, as the templates name them.
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"block.png", "data/share/image/gui block_" + std::to_string(cell) + ".png"},
+                                       {"select.png", "data/share/image/gui select_fill.png"}}) {
+            for (std::size_t at = xml.find(from); at != std::string::npos; at = xml.find(from, at + to.size())) {
+                xml.replace(at, from.size(), to);
+            }
+        }
+        const std::string name = "large_" + std::to_string(n) + ".xml";
+        levels.write(name, xml);
+        // The level sits in the data root for the length of this test only.
+        struct Remove {
+            std::string path;
+            ~Remove() { std::filesystem::remove(path); }
+        } remove{std::string(TESSALUNE_BINARY_DIR) + "/Resources/" + name};
+        std::filesystem::copy_file(levels / name, remove.path, std::filesystem::copy_options::overwrite_existing);
+        gRepository->mount("");
+        ASSERT_TRUE(gameplay->loadLevel(name)) << gameplay->lastError();
+        gameplay->prepareGraphics();
+        EXPECT_TRUE(gameplay->view().cluesOnScreen(1024.0f, 768.0f)) << n;
+        drag(n - 1, n / 2, n - 1);
+        clock.runFor(0.5f, [&] { frame(); });
+        shot("large_" + std::to_string(n));
+        gameplay->close();
+    }
 }
