@@ -202,6 +202,7 @@ bool gcGameplay::loadLevel(const std::string& path) {
         KCProperty& count = level->properties.find("play_count");
         count.setInt(count.asInt + 1);
     }
+    ++levelStarts;
     if (inTutorial()) process_.processCommand({"is_block", "true"});
     host_.events().send(GEEvent::LevelStarted);
     process_.checkMode = controls_.checkMode();

@@ -102,6 +102,7 @@ public:
     // Stars of the last win (0 before any), and levels won in this run.
     int lastStars = 0;
     int levelsWon = 0;
+    int levelStarts = 0;  // levels started in this run (restarts included)
 
     const std::string& lastError() const { return lastError_; }
     gcProcess& process() { return process_; }

@@ -1,5 +1,10 @@
 #include "game/play/autoplay.h"
 
+#include <array>
+
+#include "engine/core/callbacks.h"
+#include "game/play/play_session.h"
+
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
@@ -98,4 +103,86 @@ TEST_F(PlayTest, AutoplayWaitsWhileInputIsRefusedAndSkipsWhatIsOpen) {
                              60 * 30),
               0);
     EXPECT_EQ(gameplay->errorsMade, 0);
+}
+
+namespace {
+
+gcGameplay* gRoutedPlay = nullptr;
+std::int32_t downToPlay(std::uintptr_t key) {
+    if (gRoutedPlay != nullptr) gRoutedPlay->buttonDown(static_cast<std::int32_t>(key));
+    return 1;
+}
+std::int32_t upToPlay(std::uintptr_t key) {
+    if (gRoutedPlay != nullptr) gRoutedPlay->buttonUp(static_cast<std::int32_t>(key));
+    return 1;
+}
+std::int32_t moveToPlay(std::uintptr_t) {
+    if (gRoutedPlay != nullptr) gRoutedPlay->pointerMoved();
+    return 1;
+}
+
+}  // namespace
+
+TEST(PlaySessionOptions, ReadsTheThreeOptionsAndRefusesBadCounts) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> options;
+        bool ok;
+        std::string target;
+        bool autoplay;
+        int quitAfter;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, "", false, 0},
+        {{{"play", "pack03/12"}, {"autoplay", "true"}, {"quit-after", "1"}}, true, "pack03/12", true, 1},
+        {{{"play", "pack01/heart"}}, true, "pack01/heart", false, 0},
+        {{{"quit-after", "0"}}, false, "", false, 0},
+        {{{"quit-after", "two"}}, false, "", false, 0},
+        {{{"play", "true"}}, false, "", false, 0},  // -play without its value
+    };
+    for (const Case& c : cases) {
+        KCPropertyMap options;
+        for (const auto& [key, value] : c.options) options.setString(key, value);
+        gcPlaySession session;
+        std::string message;
+        EXPECT_EQ(session.configure(&options, message), c.ok) << message;
+        if (!c.ok) {
+            EXPECT_FALSE(message.empty());
+            continue;
+        }
+        EXPECT_EQ(session.target(), c.target);
+        EXPECT_EQ(session.autoplay(), c.autoplay);
+        EXPECT_EQ(session.quitAfter(), c.quitAfter);
+    }
+}
+
+TEST_F(PlayTest, AutoplayThroughTheEngineInputWinsAndEndsTheRunAfterNWins) {
+    std::array<KS_CALLBACK, 3> saved{gApp.onKeyDown, gApp.onKeyUp, gApp.onMouseMove};
+    gApp.onKeyDown = {0, downToPlay};
+    gApp.onKeyUp = {0, upToPlay};
+    gApp.onMouseMove = {0, moveToPlay};
+    gRoutedPlay = gameplay.get();
+    KCPropertyMap options;
+    options.setString("autoplay", "true");
+    options.setString("quit-after", "2");
+    gcPlaySession session;
+    std::string message;
+    ASSERT_TRUE(session.configure(&options, message));
+    bool done = false;
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_TRUE(start({{"#####", "#...#", "#.#.#", "#...#", "#####"}}));
+        const int frames = clock.runUntil([&] { return gameplay->ended; },
+                                          [&] {
+                                              stage.screen.nextFrame();
+                                              gameplay->update(clock.delta());
+                                              done = session.update(*gameplay, clock.delta());
+                                          },
+                                          60 * 120);
+        ASSERT_GT(frames, 0) << "level " << level;
+        EXPECT_EQ(gameplay->errorsMade, 0);
+        EXPECT_EQ(done, level == 1);
+    }
+    gRoutedPlay = nullptr;
+    gApp.onKeyDown = saved[0];
+    gApp.onKeyUp = saved[1];
+    gApp.onMouseMove = saved[2];
 }
