@@ -69,6 +69,7 @@ void KCApplication::resetDefaults() {
     paceClock = KCClock{};
     paceClock.reset();
     drawCount = 0;
+    lazyFrames = false;
     updateCount = 0;
     soundThread = nullptr;
 }
@@ -178,7 +179,8 @@ void KCApplication::drawStep() {
     }
 
     KIEngineServices* services = KEZ::engineServices();
-    if (services != nullptr && services->beginFrame() != KCResult::kSuccess) return;
+    frameBegun_ = false;
+    if (!lazyFrames && !beginFrame()) return;
 
     ++drawCount;
     if (drawAccum >= 1.0f) {
@@ -188,7 +190,16 @@ void KCApplication::drawStep() {
     }
 
     if (gApp.onDraw.registered()) gApp.onDraw.call();
-    if (services != nullptr) services->endFrame();
+    if (services != nullptr && frameBegun_) services->endFrame();
+    frameBegun_ = false;
+}
+
+bool KCApplication::beginFrame() {
+    if (frameBegun_) return true;
+    KIEngineServices* services = KEZ::engineServices();
+    if (services != nullptr && services->beginFrame() != KCResult::kSuccess) return false;
+    frameBegun_ = true;
+    return true;
 }
 
 std::int32_t KCApplication::callOnUpdate() {

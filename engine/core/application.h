@@ -43,6 +43,11 @@ public:
     std::int32_t updateCount = 0;
     KS_THREAD_RECORD* soundThread = nullptr;  // owned by the thread registry
 
+    // When set, the draw step does not begin a frame by itself: onDraw calls beginFrame once
+    // it knows there is something to draw, and only a begun frame is ended and presented. A
+    // game uses it to skip drawing while nothing on screen changed; its callbacks still run.
+    bool lazyFrames = false;
+
     // Restores every field above to its default and resets the pacing clock.
     void resetDefaults();
 
@@ -71,7 +76,12 @@ public:
     bool updateStep();
     void drawStep();
 
+    // With lazyFrames, called from onDraw: begins the frame of this draw step (once). False
+    // when the frame cannot be drawn (device not ready).
+    bool beginFrame();
+
 private:
+    bool frameBegun_ = false;
     std::int32_t callOnUpdate();
 };
 

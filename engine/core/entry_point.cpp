@@ -37,4 +37,8 @@ std::int32_t entryPoint(int argc, const char* const* argv) {
     return gApp.onMain.call();
 }
 
+int processExitStatus(std::int32_t result) {
+    return result == KCResult::kRunOk || result == KCResult::kSuccess ? 0 : 1;
+}
+
 }  // namespace KEZ

@@ -19,4 +19,9 @@ void parseCommandLine(int argc, const char* const* argv, KCPropertyMap& options)
 // only) and returns onMain's result, or KCResult::kNoCallback when onMain has no function.
 std::int32_t entryPoint(int argc, const char* const* argv);
 
+// The process exit status for entryPoint's result: 0 after a normal run (KCResult::kRunOk, or
+// success), 1 for every failure. The engine's codes do not fit the 0..255 of an exit status
+// (100500 would come out as 148), so they stay inside and are mapped only here.
+int processExitStatus(std::int32_t result);
+
 }  // namespace KEZ

@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/callbacks.h"
 #include "kit/temp_root.h"
 
 namespace {
@@ -45,15 +44,17 @@ bool waitForExit(pid_t pid, int signal, int& status) {
 }
 
 TEST(GameMain, StopsOnSigtermAfterANormalRun) {
-    kit::TempRoot start;
+    kit::TempRoot userData;
     const std::string binary = std::string(TESSALUNE_BINARY_DIR) + "/tessalune";
     ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
 
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (chdir(start.path().c_str()) != 0) _exit(126);
-        execl(binary.c_str(), "tessalune", "-window", "-name", "x", static_cast<char*>(nullptr));
+        // The real data root; the player's files go to a temporary folder.
+        if (chdir(TESSALUNE_BINARY_DIR) != 0) _exit(126);
+        setenv("XDG_DATA_HOME", userData.path().c_str(), 1);
+        execl(binary.c_str(), "tessalune", "-nosplash", static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -66,8 +67,8 @@ TEST(GameMain, StopsOnSigtermAfterANormalRun) {
     }
     ASSERT_TRUE(waitForExit(pid, SIGTERM, status));
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    // The entry point returns 100500 after a normal run; the system keeps its low byte.
-    EXPECT_EQ(WEXITSTATUS(status), KCResult::kRunOk & 0xFF);
+    // A normal quit is a success for the shell.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

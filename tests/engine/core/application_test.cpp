@@ -380,3 +380,33 @@ TEST_F(Application, ShutdownStopsTheSoundWorkerAndDestroysInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// With lazy frames, onDraw begins the frame only on odd draws: the even ones run their
+// callback but neither begin nor present anything.
+std::int32_t drawOnOddCalls(std::uintptr_t) {
+    ++counts.draws;
+    if (counts.draws % 2 == 1) {
+        EXPECT_TRUE(gApplication.beginFrame());
+        EXPECT_TRUE(gApplication.beginFrame());  // a second call begins nothing new
+    }
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(Application, LazyFramesPresentOnlyWhatOnDrawBegan) {
+    kit::InstalledServices services;
+    registerCounters();
+    gApp.onDraw = {0, drawOnOddCalls};
+    gApplication.lazyFrames = true;
+    gApplication.drawRateLimit = 0;
+    counts.stopAtMs = 0xFFFFFFFFu;
+    gApplication.initialize("");
+    gApplication.running = true;
+    for (int i = 0; i < 10; ++i) gApplication.stepFrame();
+    EXPECT_EQ(counts.draws, 10);
+    EXPECT_EQ(services->beginFrames, 5);
+    EXPECT_EQ(services->endFrames, 5);
+}

@@ -1,0 +1,143 @@
+// gcGame: the game object. Loads everything on the loader thread, opens the first window, and
+// from then on routes every frame and every input event to the window manager and to level
+// play; saves on focus loss and at exit.
+//
+// Construction, loading, start, the frame and input routing, saving and teardown live in
+// game.cpp; the menu flow (sections, commands, players, trophies) lives in game_flow.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/gui/bots/listener.h"
+#include "engine/media/animation.h"
+#include "engine/media/sprite.h"
+#include "game/services/player.h"
+#include "game/services/player_manager.h"
+#include "game/shell/window_factory.h"
+
+class gcContext;
+class KCLevel;
+
+class gcGame : public KIPlayerManagerDelegate, public KEZ::gListener {
+public:
+    // Level play is owned here (`std::unique_ptr<gcGameplay>`) once it exists; the routing
+    // below calls into it where the comments in game.cpp say so.
+
+    // The window kinds the manager's factory hook creates.
+    gcWindowKinds windowKinds;
+
+    bool useGameCursor = false;
+    std::unique_ptr<G_SPRITE> gameCursor;
+    gcPlayer playerTemplate;
+    std::u16string notificationText;
+
+    struct PurchaseOverlay {
+        bool shown = false;
+        std::unique_ptr<G_ANIMATION> animation;
+        std::unique_ptr<G_SPRITE> background;
+    } purchaseOverlay;
+
+    bool serviceReady = false;
+    bool pendingStartPlacement = false;
+    std::vector<std::int32_t> adQueue;
+    std::vector<std::int32_t> menuAdQueue;
+    std::string purchasedItem;
+
+    // Registers the message handlers (3, 2, 1, 0) and listens to the context's message bus.
+    explicit gcGame(gcContext& context);
+    ~gcGame() override;
+    gcGame(const gcGame&) = delete;
+    gcGame& operator=(const gcGame&) = delete;
+
+    gcContext& context() const { return context_; }
+
+    // --- loading (loader thread) -----------------------------------------------------------
+    bool loadResources();
+    bool onLoaded();
+
+    // A required file that loading could not read (and why): the main thread ends the game
+    // with the fatal data error naming it once the loader thread has stopped.
+    std::string fatalFile;
+    std::string fatalWhy;
+
+    // --- main thread ---------------------------------------------------------------------
+    void start();
+    void update();
+    void draw();
+    std::int32_t keyDown(std::int32_t code);
+    std::int32_t keyUp(std::int32_t code);
+    std::int32_t pointerMove();
+    void focusLost();
+    void focusGained();
+    // Releases graphics and sounds and, when `save`, saves everything (the game's part of
+    // shutdown; nothing is saved when loading never finished).
+    void teardown(bool save = true);
+
+    // Something on screen may have changed since the last drawn frame (input, a window
+    // opening or moving, an animation). The frame loop skips drawing while nothing did.
+    bool needsRedraw() const;
+    void markDirty() { dirty_ = true; }
+
+    // --- menu flow (game_flow.cpp) ---------------------------------------------------------
+    void runCommand(const std::string& text);
+    void saveAll();
+    void openPacks();
+    void openLevels(bool immediate);
+    void openTrophies();
+    void openTutorial();
+    void showMenuChrome();
+    void closeOtherSections(const std::string& listWindow);
+    bool startLevel(const std::string& levelName);
+    gcPlayer* createPlayer(const std::u16string& name);
+    void onTrophyEarned(const std::string& key);
+    void updateTrophies(gcPlayer* player);
+
+    // --- KIPlayerManagerDelegate -----------------------------------------------------------
+    void onCurrentPlayerChanged(KCPlayerManager& manager, gcPlayer* player) override;
+    void onPlayersLoaded(KCPlayerManager& manager) override;
+
+    // --- message handlers ------------------------------------------------------------------
+    void onSoundVolumeChanged();
+    void onMusicVolumeChanged();
+    void onDisplayChanged();
+    void onCursorChanged();
+
+    // Applies the display mode (full screen forced on desktops smaller than 1024 x 768) and
+    // decides the letterbox orientation.
+    void setUpDisplay();
+    // Shows or hides the system cursor and sets `useGameCursor` (desktop classes only).
+    void applyCursor(bool gameCursorOn);
+
+    // The current player, or null.
+    gcPlayer* currentPlayer() const;
+
+    // Letterbox orientation decided by the display set-up.
+    bool letterboxWider = false;
+    bool letterboxTaller = false;
+    // -windowed / -fullscreen: this run only, never saved. -1 none, 0 windowed, 1 full screen.
+    int displayOverride = -1;
+    // Full screen as the display set-up decided it.
+    bool fullscreenNow() const;
+
+private:
+    gcContext& context_;
+    gcPlayer* trophiesPlayer_ = nullptr;
+    bool trophiesRan_ = false;
+    bool dirty_ = true;
+    bool loading_ = false;         // loadResources runs (loader thread): no display calls
+    bool warnedUnwritable_ = false;
+    bool brokenReported_ = false;
+
+    // Once, at start: an unreadable players.xml was moved aside and the game has no players.
+    void reportBrokenPlayersFile();
+
+    bool loadWindows(const std::string& scenesFile);
+    pugi::xml_document* requireXml(const std::string& name, const std::string& why = {});
+    bool saveSettingsCopy(const std::string& folder) const;
+    static void playSoundHook(std::uintptr_t user, const std::string& sound);
+};

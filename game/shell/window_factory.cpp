@@ -1,0 +1,40 @@
+#include "game/shell/window_factory.h"
+
+void gcWindowKinds::add(const std::string& type, Source source, Constructor constructor) {
+    kinds_[type] = Kind{source, constructor};
+}
+
+bool gcWindowKinds::available(const std::string& type) const {
+    const auto found = kinds_.find(type);
+    return found != kinds_.end() && found->second.constructor != nullptr;
+}
+
+std::unique_ptr<KEZ::KCWindow> gcWindowKinds::create(const pugi::xml_node& element) const {
+    const auto found = kinds_.find(element.attribute("_type").value());
+    if (found == kinds_.end() || found->second.constructor == nullptr) return nullptr;
+    if (found->second.source == Source::kFactory && !element.attribute("_name")) return nullptr;
+    std::unique_ptr<KEZ::KCWindow> window = found->second.constructor();
+    if (!window) return nullptr;
+    window->loadDescription(element);
+    window->computePositions();
+    return window;
+}
+
+std::string gcWindowKinds::refusal(const pugi::xml_node& element) const {
+    const std::string type = element.attribute("_type").value();
+    if (type.empty()) return "the window description has no \"_type\"";
+    const auto found = kinds_.find(type);
+    if (found == kinds_.end()) return "unknown window type \"" + type + "\"";
+    if (found->second.constructor == nullptr) {
+        return "window type \"" + type + "\" is not available in this build";
+    }
+    if (found->second.source == Source::kFactory && !element.attribute("_name")) {
+        return "a window of type \"" + type + "\" needs a \"_name\"";
+    }
+    return {};
+}
+
+std::unique_ptr<KEZ::KCWindow> gameWindowFactory(std::uintptr_t user, const pugi::xml_node& element) {
+    const auto* kinds = reinterpret_cast<const gcWindowKinds*>(user);
+    return kinds != nullptr ? kinds->create(element) : nullptr;
+}

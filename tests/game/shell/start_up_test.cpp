@@ -1,0 +1,312 @@
+// The real game on the real data root: it boots offscreen to its first window, draws nothing
+// while nothing changes, saves on close, comes back with the player's data, and stops with a
+// message naming the file when a required data file is missing or broken.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/callbacks.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/paths.h"
+#include "engine/media/media_services.h"
+#include "engine/platform/message_box_sdl.h"
+#include "engine/platform/platform_services.h"
+#include "game/shell/config.h"
+#include "game/shell/context.h"
+#include "game/shell/start_up.h"
+#include "kit/current_directory.h"
+#include "kit/run_command.h"
+#include "kit/sdl_events.h"
+#include "kit/temp_root.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kBinary = std::string(TESSALUNE_BINARY_DIR) + "/tessalune";
+const std::string kResources = std::string(TESSALUNE_BINARY_DIR) + "/Resources";
+
+// Steps the loop until `done`, for at most `limit` of real time (loading runs on a thread).
+bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (gApplication.stepFrame() != KCResult::kSuccess) return false;
+        if (done()) return true;
+    }
+    return false;
+}
+
+void stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) gApplication.stepFrame();
+}
+
+KEZ::KCWindowManager& windows() { return gConfig().context->windowManager; }
+
+bool titleAtRest() {
+    if (gGamePhase != 1) return false;
+    const KEZ::KCWindow* title = windows().findShown("Title");
+    return title != nullptr && title->busy == 0 && windows().pending.empty();
+}
+
+TEST(StartUp, BootsToTheFirstWindowSkipsIdleFramesAndSavesOnClose) {
+    kit::TempRoot user;
+    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+    kit::CurrentDirectoryGuard directory;
+    ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
+    appOptions = std::make_unique<KCPropertyMap>();
+    appOptions->setBool("nosplash", true);
+    gApplication.resetDefaults();
+    KEZ::installSdlMessageBox();
+    KEZ::setEngineServices(std::make_unique<KCPlatformServices>());
+    KEZ::installMediaServices();
+    gcStartUp::registerCallbacks();
+    ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
+    gApplication.running = true;
+
+    ASSERT_TRUE(stepUntil(titleAtRest)) << "the first window never came to rest";
+    // The edition makes a player when there is none, and it is current.
+    gcContext& context = *gConfig().context;
+    ASSERT_NE(context.playerManager.current, nullptr);
+    EXPECT_EQ(context.playerManager.current->name, u"player");
+    EXPECT_EQ(context.playerManager.lastLoad, KPlayersFile::kMissing);
+
+    // Nothing moves: frames run but nothing is drawn or presented.
+    stepFrames(10);
+    const auto drawnAtRest = gcStartUp::frameCounters().drawn;
+    const auto skippedAtRest = gcStartUp::frameCounters().skipped;
+    EXPECT_TRUE(stepUntil([&] { return gcStartUp::frameCounters().skipped >= skippedAtRest + 30; }, 20s));
+    EXPECT_EQ(gcStartUp::frameCounters().drawn, drawnAtRest);
+
+    // Input may change the picture: the next frame is drawn.
+    ASSERT_TRUE(kit::pushKey(SDLK_a, true));
+    ASSERT_TRUE(kit::pushKey(SDLK_a, false));
+    EXPECT_TRUE(stepUntil([&] { return gcStartUp::frameCounters().drawn > drawnAtRest; }, 10s));
+
+    gApplication.running = false;
+    gApp.onLoopEnd.call();
+    EXPECT_EQ(gcStartUp::result(), KCResult::kRunOk);
+
+    pugi::xml_document players;
+    ASSERT_TRUE(players.load_file((user / "Lumigrove/Tessalune/players.xml").c_str()));
+    EXPECT_STREQ(players.child("Players").attribute("current").value(), "player");
+    EXPECT_STREQ(players.child("Players").child("player").attribute("name").value(), "player");
+    EXPECT_TRUE(fs::exists(user / "Lumigrove/Tessalune/game.xml"));
+}
+
+// --- the real binary ---------------------------------------------------------------------
+
+struct GameRun {
+    int status = -1;  // exit status, or -1 when killed by a signal
+    std::string errors;
+};
+
+// Runs the game in `directory` (which holds Resources/) with the per-user folder under
+// `user`. When `untilFirstWindow`, it is asked to quit (SIGTERM) once it reports its first
+// window; otherwise it is expected to stop by itself.
+GameRun runGame(const std::string& directory, const std::string& user, bool untilFirstWindow,
+            std::vector<std::string> extra = {}) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        setenv("XDG_DATA_HOME", user.c_str(), 1);
+        std::vector<const char*> argv = {"tessalune", "-nosplash", "-timings"};
+        for (const std::string& option : extra) argv.push_back(option.c_str());
+        argv.push_back(nullptr);
+        execv(kBinary.c_str(), const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    GameRun run;
+    char buffer[4096];
+    bool asked = false;
+    const auto giveUp = std::chrono::steady_clock::now() + 90s;
+    while (true) {
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.errors.append(buffer, static_cast<std::size_t>(n));
+        if (untilFirstWindow && !asked && run.errors.find("timing first-window") != std::string::npos) {
+            kill(pid, SIGTERM);
+            asked = true;
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            kill(pid, SIGKILL);
+            break;
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(StartUp, ANextStartRestoresThePlayersAndTheSettings) {
+    kit::TempRoot user;
+    const GameRun first = runGame(TESSALUNE_BINARY_DIR, user.path(), true);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    for (const char* line : {"timing first-frame ", "timing loaded ", "timing first-window "}) {
+        EXPECT_NE(first.errors.find(line), std::string::npos) << line << "\n" << first.errors;
+    }
+
+    // The player picks another profile and turns full screen on; both must survive a restart.
+    const std::string folder = user / "Lumigrove/Tessalune/";
+    pugi::xml_document players;
+    ASSERT_TRUE(players.load_file((folder + "players.xml").c_str()));
+    pugi::xml_node second = players.child("Players").append_copy(players.child("Players").child("player"));
+    second.attribute("name") = "Анна";
+    second.attribute("sound_volume") = "0.25";
+    players.child("Players").attribute("current") = "Анна";
+    ASSERT_TRUE(players.save_file((folder + "players.xml").c_str()));
+    pugi::xml_document settings;
+    ASSERT_TRUE(settings.load_file((folder + "game.xml").c_str()));
+    for (pugi::xml_node param : settings.child("game").children("param")) {
+        if (std::string(param.attribute("key").value()) == "fullscreen") param.attribute("value") = "true";
+        if (std::string(param.attribute("key").value()) == "lang") param.attribute("value") = "xx";
+    }
+    ASSERT_TRUE(settings.save_file((folder + "game.xml").c_str()));
+
+    const GameRun again = runGame(TESSALUNE_BINARY_DIR, user.path(), true, {"-windowed"});
+    ASSERT_EQ(again.status, 0) << again.errors;
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file((folder + "players.xml").c_str()));
+    EXPECT_STREQ(saved.child("Players").attribute("current").value(), "Анна");
+    int count = 0;
+    for (pugi::xml_node player : saved.child("Players").children("player")) {
+        ++count;
+        if (std::string(player.attribute("name").value()) == "Анна") {
+            EXPECT_STREQ(player.attribute("sound_volume").value(), "0.25");
+        }
+    }
+    EXPECT_EQ(count, 2);
+    pugi::xml_document savedSettings;
+    ASSERT_TRUE(savedSettings.load_file((folder + "game.xml").c_str()));
+    for (pugi::xml_node param : savedSettings.child("game").children("param")) {
+        const std::string key = param.attribute("key").value();
+        // Full screen came back from the copy (-windowed holds for one run only); the copy's
+        // language is not taken over.
+        if (key == "fullscreen") {
+            EXPECT_NE(std::string(param.attribute("value").value()), "false");
+        }
+        if (key == "lang") {
+            EXPECT_STREQ(param.attribute("value").value(), "en");
+        }
+    }
+}
+
+// A data root that is the real one except for one file: everything is linked, the folders on
+// the way to the replaced file are real folders.
+class BrokenRoot {
+public:
+    BrokenRoot(const std::string& relative, const char* content) {
+        const fs::path target = fs::path(root_.path()) / "Resources" / relative;
+        mirror(kResources, fs::path(root_.path()) / "Resources", fs::path(relative));
+        if (content != nullptr) {
+            std::ofstream(target, std::ios::binary) << content;
+        }
+    }
+    const std::string& path() const { return root_.path(); }
+
+private:
+    static void mirror(const fs::path& from, const fs::path& to, const fs::path& keepOut) {
+        fs::create_directories(to);
+        const std::string first = keepOut.begin()->string();
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name == first) {
+                if (std::next(keepOut.begin()) != keepOut.end()) {
+                    mirror(entry.path(), to / name, keepOut.lexically_relative(first));
+                }
+                continue;
+            }
+            fs::create_symlink(entry.path(), to / name);
+        }
+    }
+    kit::TempRoot root_;
+};
+
+TEST(StartUp, ABrokenRequiredFileStopsTheGameWithItsName) {
+    struct Case {
+        const char* file;
+        const char* content;  // null: the file is missing
+        const char* named;    // what the message names
+    };
+    const Case cases[] = {
+        {"game.xml", nullptr, "game.xml"},
+        {"game.xml", "<game><param key=\"lang\"", "game.xml"},
+        {"data/share/main/other/editions.xml", "not xml", "data/share/main/other editions.xml"},
+        {"data/share/main/other/gameplay.xml", nullptr, "data/share/main/other gameplay.xml"},
+        {"data/en/strings.xml", "<Workbook><Worksheet>", "strings.xml"},
+        {"data/share/main/other/scenes.xml", "<scenes><scene file=\"data/share/main/other nothing.xml\"/></scenes>",
+         "data/share/main/other nothing.xml"},
+        {"data/share/main/other/window_title.xml", "<window _type=\"GG_WINDOW_UNKNOWN\" _name=\"Title\"/>",
+         "data/share/main/other window_title.xml"},
+    };
+    for (const Case& c : cases) {
+        BrokenRoot root(c.file, c.content);
+        kit::TempRoot user;
+        const GameRun run = runGame(root.path(), user.path(), false, {"-lang", "en"});
+        EXPECT_NE(run.status, 0) << c.file << "\n" << run.errors;
+        EXPECT_NE(run.status, -1) << c.file << " crashed\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << c.file << "\n" << run.errors;
+        EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << c.file << "\n" << run.errors;
+        EXPECT_FALSE(fs::exists(user / "Lumigrove/Tessalune/players.xml")) << c.file;
+    }
+}
+
+TEST(StartUp, HelpListsTheOptionsAndUnknownOptionsOnlyWarn) {
+    const kit::CommandResult help = kit::runCommand(kBinary + " --help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"-lang", "-windowed", "-fullscreen", "-nosplash", "-timings"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << "\n" << help.output;
+    }
+    kit::TempRoot user;
+    const GameRun run = runGame(TESSALUNE_BINARY_DIR, user.path(), true, {"-frobnicate"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("unknown option -frobnicate"), std::string::npos) << run.errors;
+}
+
+TEST(StartUp, AnUnreadableProfileFileIsKeptAndReportedOnce) {
+    kit::TempRoot user;
+    user.write("Lumigrove/Tessalune/players.xml", "<Players current=\"Al\"><player name=\"Al\"");
+    const GameRun run = runGame(TESSALUNE_BINARY_DIR, user.path(), true);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::size_t reports = 0;
+    for (std::size_t at = run.errors.find("could not be read"); at != std::string::npos;
+         at = run.errors.find("could not be read", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << run.errors;
+    EXPECT_NE(run.errors.find("players.xml"), std::string::npos) << run.errors;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(user / "Lumigrove/Tessalune")) {
+        if (entry.path().filename().string().rfind("players.broken-", 0) == 0) {
+            keptAside = true;
+            std::ifstream in(entry.path());
+            const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(kept, "<Players current=\"Al\"><player name=\"Al\"");
+        }
+    }
+    EXPECT_TRUE(keptAside);
+    pugi::xml_document fresh;
+    EXPECT_TRUE(fresh.load_file((user / "Lumigrove/Tessalune/players.xml").c_str()));
+}
+
+}  // namespace
