@@ -19,6 +19,7 @@
 #include "engine/platform/system_window.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
+#include "game/shell/game_menu_context.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ gcGame::gcGame(gcContext& context) : context_(context) {
     listen(gcMessage::kSoundVolume, this, &gcGame::onSoundVolumeChanged);
     context_.messageBus.addListener(this);
 
+    menuContext_ = std::make_unique<gcGameMenuContext>(*this);
+    gcMenuContext::install(menuContext_.get());
     registerGameWindows(windowKinds);
     KEZ::KCWindowManager& windows = context_.windowManager;
     windows.factory = gameWindowFactory;
@@ -64,6 +67,7 @@ gcGame::gcGame(gcContext& context) : context_(context) {
 }
 
 gcGame::~gcGame() {
+    if (gcMenuContext::get() == menuContext_.get()) gcMenuContext::install(nullptr);
     for (auto& player : context_.playerManager.players) player->statistics.setListener(0, nullptr);
     if (context_.playerManager.delegate == this) context_.playerManager.delegate = nullptr;
 }

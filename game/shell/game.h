@@ -21,6 +21,7 @@
 #include "game/shell/window_factory.h"
 
 class gcContext;
+class gcGameMenuContext;
 class KCLevel;
 
 class gcGame : public KIPlayerManagerDelegate, public KEZ::gListener {
@@ -126,6 +127,7 @@ public:
 
 private:
     gcContext& context_;
+    std::unique_ptr<gcGameMenuContext> menuContext_;  // what the windows ask of the game
     gcPlayer* trophiesPlayer_ = nullptr;
     bool trophiesRan_ = false;
     bool dirty_ = true;

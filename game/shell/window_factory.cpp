@@ -1,19 +1,32 @@
 #include "game/shell/window_factory.h"
 
+#include "game/shell/menu_windows.h"
+
 void gcWindowKinds::add(const std::string& type, Source source, Constructor constructor) {
     kinds_[type] = Kind{source, constructor};
 }
 
+namespace {
+
+// The class for a kind: the table's own constructor, else the menu and level windows'.
+std::unique_ptr<KEZ::KCWindow> construct(const std::string& type, gcWindowKinds::Constructor constructor) {
+    if (constructor != nullptr) return constructor();
+    return makeMenuWindow(type);
+}
+
+}  // namespace
+
 bool gcWindowKinds::available(const std::string& type) const {
     const auto found = kinds_.find(type);
-    return found != kinds_.end() && found->second.constructor != nullptr;
+    return found != kinds_.end() && construct(type, found->second.constructor) != nullptr;
 }
 
 std::unique_ptr<KEZ::KCWindow> gcWindowKinds::create(const pugi::xml_node& element) const {
-    const auto found = kinds_.find(element.attribute("_type").value());
-    if (found == kinds_.end() || found->second.constructor == nullptr) return nullptr;
+    const std::string type = element.attribute("_type").value();
+    const auto found = kinds_.find(type);
+    if (found == kinds_.end()) return nullptr;
     if (found->second.source == Source::kFactory && !element.attribute("_name")) return nullptr;
-    std::unique_ptr<KEZ::KCWindow> window = found->second.constructor();
+    std::unique_ptr<KEZ::KCWindow> window = construct(type, found->second.constructor);
     if (!window) return nullptr;
     window->loadDescription(element);
     window->computePositions();
@@ -25,7 +38,7 @@ std::string gcWindowKinds::refusal(const pugi::xml_node& element) const {
     if (type.empty()) return "the window description has no \"_type\"";
     const auto found = kinds_.find(type);
     if (found == kinds_.end()) return "unknown window type \"" + type + "\"";
-    if (found->second.constructor == nullptr) {
+    if (!available(type)) {
         return "window type \"" + type + "\" is not available in this build";
     }
     if (found->second.source == Source::kFactory && !element.attribute("_name")) {

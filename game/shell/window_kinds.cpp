@@ -1,9 +1,8 @@
-// The table of the game's window kinds. A window class adds its constructor on its line; a
-// kind whose class is not built yet keeps a null constructor, so a description of that kind
-// stops the game with a message naming the file instead of failing somewhere later.
+// The table of the game's window kinds and how each is made. A null constructor means the menu
+// and level windows make it (makeMenuWindow); a kind neither can make stops the game with a
+// message naming the file instead of failing somewhere later.
 #include <memory>
 
-#include "engine/gui/windows/window_editbox.h"
 #include "engine/gui/windows/window_simple.h"
 #include "game/shell/window_factory.h"
 
@@ -33,7 +32,7 @@ void registerGameWindows(gcWindowKinds& kinds) {
     // Made only from a description with a "_name".
     kinds.add("GG_WINDOW_OPTIONS", Source::kFactory, nullptr);
     kinds.add("WindowSidebar", Source::kFactory, nullptr);
-    kinds.add("G_WINDOW_EDITBOX", Source::kFactory, make<KEZ::KCWindow_Editbox>);
+    kinds.add("G_WINDOW_EDITBOX", Source::kFactory, nullptr);
     kinds.add("GG_WINDOW_LEVEL", Source::kFactory, nullptr);
     kinds.add("GG_WINDOW_HELP", Source::kFactory, nullptr);
     kinds.add("GG_WINDOW_TROPHY", Source::kFactory, nullptr);
