@@ -8,6 +8,10 @@ const std::vector<GG_OPTION>& knownOptions() {
         {"fullscreen", nullptr, "run in full screen this time"},
         {"nosplash", nullptr, "skip the splash screens"},
         {"timings", nullptr, "print start-up timings (ms from process start) to stderr"},
+        {"play", "PACK/LEVEL", "start the level at once"},
+        {"autoplay", nullptr, "let the game solve the level it plays"},
+        {"quit-after", "N", "quit after N won levels"},
+        {"demo", nullptr, "show the game playing itself"},
     };
     return options;
 }
