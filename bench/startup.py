@@ -66,6 +66,7 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--idle-seconds", type=float, default=5.0)
     args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
     binary = os.path.join(args.build, "tessalune")
     if not os.access(binary, os.X_OK):
         sys.exit(f"no game at {binary}; build the release preset first")
