@@ -20,6 +20,9 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game_menu_context.h"
+#include "game/shell/game_gameplay_host.h"
+#include "game/play/gameplay.h"
+#include "game/play/play_session.h"
 
 namespace {
 
@@ -56,6 +59,14 @@ gcGame::gcGame(gcContext& context) : context_(context) {
     listen(gcMessage::kMusicVolume, this, &gcGame::onMusicVolumeChanged);
     listen(gcMessage::kSoundVolume, this, &gcGame::onSoundVolumeChanged);
     context_.messageBus.addListener(this);
+
+    gameplayHost_ = std::make_unique<gcGameGameplayHost>(*this);
+    gameplay = std::make_unique<gcGameplay>(*gameplayHost_);
+    playSession = std::make_unique<gcPlaySession>();
+    std::string optionError;
+    if (!playSession->configure(appOptions.get(), optionError)) {
+        std::fprintf(stderr, "%s\n", optionError.c_str());
+    }
 
     menuContext_ = std::make_unique<gcGameMenuContext>(*this);
     gcMenuContext::install(menuContext_.get());
@@ -204,7 +215,8 @@ bool gcGame::loadResources() {
         release(data);
     }
 
-    // 16. Level play is set up here once it exists.
+    // 16. Level play reads its component files once for the whole run.
+    gameplay->loadComponents(gConfig().gameplayFiles);
     return true;
 }
 
@@ -275,6 +287,7 @@ void gcGame::start() {
     } else {
         openPacks();
     }
+    if (playSession->wantsLevel()) startRequestedLevel();
     context_.soundManager.enabled = true;
     context_.soundManager.checkInterval = 2.5f;
     context_.soundManager.startPlaylist("music");
@@ -302,14 +315,22 @@ void gcGame::update() {
         dirty_ = true;
         return;
     }
-    // Level play updates here once it exists.
+    if (gameplay) {
+        gameplay->update(gApp.frameDelta);
+        if (gameplay->running) dirty_ = true;
+        if (playSession->update(*gameplay, gApp.frameDelta)) {
+            // -quit-after: the asked number of levels is won.
+            saveAll();
+            gApplication.running = false;
+        }
+    }
     context_.windowManager.update();
     if (gcPlayer* player = currentPlayer()) player->health.tickLives(gApp.frameDelta);
     context_.messageBus.flush();
 }
 
 void gcGame::draw() {
-    // Level play draws here (under the windows) once it exists.
+    if (levelPlaying()) gameplay->draw();
     context_.windowManager.draw();
     if (purchaseOverlay.shown) {
         if (purchaseOverlay.background) purchaseOverlay.background->draw();
@@ -338,7 +359,7 @@ bool gcGame::needsRedraw() const {
 std::int32_t gcGame::keyDown(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
     context_.windowManager.buttonDown(code);
-    // Level play hears the key after the windows once it exists.
+    if (levelPlaying()) gameplay->buttonDown(code);
     dirty_ = true;
     return 1;
 }
@@ -346,7 +367,7 @@ std::int32_t gcGame::keyDown(std::int32_t code) {
 std::int32_t gcGame::keyUp(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
     context_.windowManager.buttonUp(code);
-    // Level play's controls hear the key here (when playing, not paused, not confirming).
+    if (levelPlaying() && !gameplay->paused) gameplay->buttonUp(code);
     dirty_ = true;
     return 1;
 }
@@ -354,12 +375,16 @@ std::int32_t gcGame::keyUp(std::int32_t code) {
 std::int32_t gcGame::pointerMove() {
     if (purchaseOverlay.shown) return 1;
     context_.windowManager.pointerMove();
+    if (levelPlaying()) gameplay->pointerMoved();
     dirty_ = true;
     return 1;
 }
 
 void gcGame::focusLost() {
-    // Level play is paused here (and "GP_Menu" shown) once it exists.
+    if (levelPlaying() && !gameplay->paused && !gameplay->ended && !playSession->autoplay()) {
+        gameplay->pause();
+        if (context_.windowManager.find("GP_Menu") != nullptr) context_.windowManager.show("GP_Menu");
+    }
     saveAll();
     context_.soundManager.setVolume("music", 0.0f);
     context_.soundManager.setVolume("sounds", 0.0f);
@@ -377,7 +402,10 @@ void gcGame::teardown(bool save) {
     gcConfig& config = gConfig();
     KEZ::KCWindowManager& windows = context_.windowManager;
     if (config.desktop() && gameCursor) gameCursor->releaseTexture();
-    // Level play is stopped and closed here once it exists.
+    if (gameplay) {
+        gameplay->close();
+        gameplay->releaseGraphics();
+    }
     if (config.desktop()) {
         windows.releaseGraphics("Title");
         windows.releaseGraphics("Title_Top");

@@ -22,12 +22,17 @@
 
 class gcContext;
 class gcGameMenuContext;
+class gcGameGameplayHost;
+class gcGameplay;
+class gcPlaySession;
 class KCLevel;
 
 class gcGame : public KIPlayerManagerDelegate, public KEZ::gListener {
 public:
-    // Level play is owned here (`std::unique_ptr<gcGameplay>`) once it exists; the routing
-    // below calls into it where the comments in game.cpp say so.
+    // Level play, built while loading and kept for the whole run; the -play, -autoplay and
+    // -quit-after options of this run.
+    std::unique_ptr<gcGameplay> gameplay;
+    std::unique_ptr<gcPlaySession> playSession;
 
     // The window kinds the manager's factory hook creates.
     gcWindowKinds windowKinds;
@@ -94,6 +99,11 @@ public:
     void showMenuChrome();
     void closeOtherSections(const std::string& listWindow);
     bool startLevel(const std::string& levelName);
+    // Closes the running level and goes back to the level list (to the title when no menu
+    // section was open, as after -play).
+    void leaveLevel();
+    // A level is loaded and shown.
+    bool levelPlaying() const;
     gcPlayer* createPlayer(const std::u16string& name);
     void onTrophyEarned(const std::string& key);
     void updateTrophies(gcPlayer* player);
@@ -128,6 +138,9 @@ public:
 private:
     gcContext& context_;
     std::unique_ptr<gcGameMenuContext> menuContext_;  // what the windows ask of the game
+    std::unique_ptr<gcGameGameplayHost> gameplayHost_;  // what level play asks of the game
+    // After -play: a level that cannot be found ends the run before the first window.
+    void startRequestedLevel();
     gcPlayer* trophiesPlayer_ = nullptr;
     bool trophiesRan_ = false;
     bool dirty_ = true;

@@ -1,4 +1,6 @@
 // The menu flow of gcGame: sections, commands, players and trophies.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,8 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
+#include "game/play/gameplay.h"
+#include "game/play/play_session.h"
 
 namespace {
 
@@ -38,7 +42,10 @@ void gcGame::runCommand(const std::string& text) {
         }
         markDirty();
     }
-    // "gameplay" goes to level play once it exists.
+    if (target == "gameplay" && gameplay) {
+        gameplay->command(tokens);
+        markDirty();
+    }
 }
 
 void gcGame::openPacks() {
@@ -93,7 +100,48 @@ void gcGame::closeOtherSections(const std::string& listWindow) {
 }
 
 bool gcGame::startLevel(const std::string& levelName) {
-    return context_.packManager.selectLevel(levelName);
+    if (!context_.packManager.selectLevel(levelName)) return false;
+    KCLevel* level = context_.packManager.currentLevel();
+    if (level == nullptr || !gameplay->loadLevel(level->path())) return false;
+    gameplay->prepareGraphics();
+    markDirty();
+    return true;
+}
+
+bool gcGame::levelPlaying() const { return gameplay && gameplay->running; }
+
+void gcGame::leaveLevel() {
+    if (gameplay) {
+        gameplay->close();
+        gameplay->releaseGraphics();
+    }
+    KEZ::KCWindowManager& windows = context_.windowManager;
+    if (windows.find("Levels") != nullptr && windows.find("Sidebar") != nullptr) {
+        openLevels(false);
+    } else if (windows.find("Title") != nullptr) {
+        windows.show("Title");
+    }
+    markDirty();
+}
+
+void gcGame::startRequestedLevel() {
+    std::string levelName;
+    std::string message;
+    if (!playSession->resolve(context_.packManager, levelName, message)) {
+        // Nothing was changed yet: the run ends before its first window, with the reason.
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fflush(stderr);
+        std::_Exit(gcPlaySession::kExitUnknownLevel);
+    }
+    if (currentPlayer() == nullptr) {
+        if (gcPlayer* made = createPlayer(u"Player")) context_.playerManager.setCurrent(made);
+    }
+    context_.windowManager.hide("Title", true);
+    if (context_.windowManager.find("Title_Top") != nullptr) context_.windowManager.hide("Title_Top", true);
+    if (!startLevel(levelName)) {
+        std::fprintf(stderr, "tessalune: level %s cannot be played: %s\n", levelName.c_str(),
+                     gameplay->lastError().c_str());
+    }
 }
 
 gcPlayer* gcGame::createPlayer(const std::u16string& name) {

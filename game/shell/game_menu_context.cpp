@@ -170,6 +170,6 @@ void gcGameMenuContext::saveLives() {
 // Tutorial steps come with level play.
 void gcGameMenuContext::startTutorial(const std::string&) {}
 
-bool gcGameMenuContext::levelPlaying() const { return false; }
+bool gcGameMenuContext::levelPlaying() const { return game_.levelPlaying(); }
 
 std::uint32_t gcGameMenuContext::milliseconds() const { return KEZ::systemMilliseconds(); }

@@ -310,3 +310,38 @@ TEST(StartUp, AnUnreadableProfileFileIsKeptAndReportedOnce) {
 }
 
 }  // namespace
+
+// -play opens the level after loading, -autoplay solves it through the pointer and
+// -quit-after ends the run once it is won: the win is saved with the player made for the run.
+TEST(StartUp, PlayedLevelIsWonByAutoplayAndSaved) {
+    kit::TempRoot user;
+    const GameRun run =
+        runGame(TESSALUNE_BINARY_DIR, user.path(), false, {"-play", "pack01/1", "-autoplay", "-quit-after", "1"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file((user / "Lumigrove/Tessalune/players.xml").c_str()));
+    int stars = -1;
+    int secondOpen = -1;
+    for (const pugi::xpath_node& found : saved.select_nodes("//level")) {
+        const std::string name = found.node().attribute("name").value();
+        const pugi::xml_node stat = found.node().find_child_by_attribute("param", "key", "stars");
+        const pugi::xml_node open = found.node().find_child_by_attribute("param", "key", "is_open");
+        if (name.rfind("pack01.01", 0) == 0) stars = stat.attribute("value").as_int(-1);
+        if (name.rfind("pack01.02", 0) == 0) secondOpen = open.attribute("value").as_int(-1);
+    }
+    EXPECT_EQ(stars, 3) << "autoplay makes no errors";
+    EXPECT_EQ(secondOpen, 1) << "the win opens the next level";
+}
+
+TEST(StartUp, PlayOfAnUnknownPackOrLevelNamesWhatExists) {
+    const struct {
+        const char* target;
+        const char* named;
+    } cases[] = {{"pack99/1", "pack01"}, {"pack01/99", "levels 1 to"}};
+    for (const auto& c : cases) {
+        kit::TempRoot user;
+        const GameRun run = runGame(TESSALUNE_BINARY_DIR, user.path(), false, {"-play", c.target});
+        EXPECT_EQ(run.status, 2) << c.target << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << c.target << "\n" << run.errors;
+    }
+}
