@@ -1,5 +1,6 @@
 // gcGame: construction, loading, start, frame and input routing, saving and teardown.
 #include "game/shell/game.h"
+#include "game/shell/menu_keys.h"
 
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "engine/core/utf16.h"
 #include "engine/gui/text/font_list.h"
 #include "engine/platform/input.h"
+#include "engine/platform/key_codes.h"
 #include "engine/platform/system_cursor.h"
 #include "engine/platform/system_window.h"
 #include "game/shell/config.h"
@@ -35,11 +37,6 @@ void release(pugi::xml_document* document) {
     if (document != nullptr && gRepository) gRepository->release(document);
 }
 
-// Player volumes are percentages in the files; sound groups take a gain of 0..1.
-float gainOf(float volume) {
-    if (!(volume > 0.0f)) return 0.0f;
-    return volume > 1.0f ? std::min(volume / 100.0f, 1.0f) : volume;
-}
 
 // The windows whose graphics are loaded ahead so that opening them costs no file access.
 constexpr const char* kPreloadedWindows[] = {"Options", "Confirm_Exit", "Players", "Packs",
@@ -358,6 +355,12 @@ bool gcGame::needsRedraw() const {
 
 std::int32_t gcGame::keyDown(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
+    // Escape, Enter and the full-screen keys act on the top dialog or the level first.
+    const bool alt = gInput != nullptr && gInput->isDown(KEZ::VK::kMenu);
+    if (menuContext_ && handleMenuKey(*menuContext_, code, alt)) {
+        dirty_ = true;
+        return 1;
+    }
     context_.windowManager.buttonDown(code);
     if (levelPlaying()) gameplay->buttonDown(code);
     dirty_ = true;
@@ -392,8 +395,8 @@ void gcGame::focusLost() {
 
 void gcGame::focusGained() {
     gcPlayer* player = currentPlayer();
-    context_.soundManager.setVolume("music", player != nullptr ? gainOf(player->musicVolume) : 0.8f);
-    context_.soundManager.setVolume("sounds", player != nullptr ? gainOf(player->soundVolume) : 0.8f);
+    context_.soundManager.setVolume("music", player != nullptr ? volumeGain(player->musicVolume) : 0.8f);
+    context_.soundManager.setVolume("sounds", player != nullptr ? volumeGain(player->soundVolume) : 0.8f);
     if (player != nullptr) player->health.updateLives();
     dirty_ = true;
 }
@@ -469,8 +472,8 @@ void gcGame::onCurrentPlayerChanged(KCPlayerManager&, gcPlayer* player) {
         if (gConfig().desktop()) applyCursor(player->gameCursor);
         setUpDisplay();
     }
-    context_.soundManager.setVolume("music", gainOf(player->musicVolume));
-    context_.soundManager.setVolume("sounds", gainOf(player->soundVolume));
+    context_.soundManager.setVolume("music", volumeGain(player->musicVolume));
+    context_.soundManager.setVolume("sounds", volumeGain(player->soundVolume));
     context_.packManager.restoreProgress(*player);
     updateTrophies(player);
     player->statistics.setListener(reinterpret_cast<std::uintptr_t>(this), statisticChanged);
@@ -486,8 +489,8 @@ void gcGame::onPlayersLoaded(KCPlayerManager& manager) {
     }
     if (manager.current == nullptr) {
         if (!loading_ && gConfig().desktop()) applyCursor(playerTemplate.gameCursor);
-        context_.soundManager.setVolume("music", gainOf(playerTemplate.musicVolume));
-        context_.soundManager.setVolume("sounds", gainOf(playerTemplate.soundVolume));
+        context_.soundManager.setVolume("music", volumeGain(playerTemplate.musicVolume));
+        context_.soundManager.setVolume("sounds", volumeGain(playerTemplate.soundVolume));
     }
 }
 
@@ -497,13 +500,13 @@ void gcGame::onPlayersLoaded(KCPlayerManager& manager) {
 
 void gcGame::onSoundVolumeChanged() {
     const gcPlayer* player = currentPlayer();
-    context_.soundManager.setVolume("sounds", gainOf(player != nullptr ? player->soundVolume
+    context_.soundManager.setVolume("sounds", volumeGain(player != nullptr ? player->soundVolume
                                                                        : playerTemplate.soundVolume));
 }
 
 void gcGame::onMusicVolumeChanged() {
     const gcPlayer* player = currentPlayer();
-    context_.soundManager.setVolume("music", gainOf(player != nullptr ? player->musicVolume
+    context_.soundManager.setVolume("music", volumeGain(player != nullptr ? player->musicVolume
                                                                       : playerTemplate.musicVolume));
 }
 
@@ -549,4 +552,9 @@ void gcGame::setUpDisplay() {
         }
     }
     dirty_ = true;
+}
+
+float volumeGain(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;
+    return volume > 1.0f ? std::min(volume / 100.0f, 1.0f) : volume;
 }

@@ -27,6 +27,10 @@ class gcGameplay;
 class gcPlaySession;
 class KCLevel;
 
+// Player volumes are kept as 0..1 or, in older files, as percentages; sound groups and the
+// options' sliders take a gain of 0..1.
+float volumeGain(float volume);
+
 class gcGame : public KIPlayerManagerDelegate, public KEZ::gListener {
 public:
     // Level play, built while loading and kept for the whole run; the -play, -autoplay and

@@ -1,7 +1,5 @@
 #include "game/shell/game_gameplay_host.h"
 
-#include <algorithm>
-
 #include "game/play/gameplay.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
@@ -46,9 +44,7 @@ KCSoundManager* gcGameGameplayHost::sounds() { return &game_.context().soundMana
 float gcGameGameplayHost::musicVolume() const {
     const gcPlayer* player = game_.currentPlayer();
     if (player == nullptr) return 0.8f;
-    const float volume = player->musicVolume;
-    if (!(volume > 0.0f)) return 0.0f;
-    return volume > 1.0f ? std::min(volume / 100.0f, 1.0f) : volume;
+    return volumeGain(player->musicVolume);
 }
 
 // The finish window of the menus reads the level's counters; until it is wired to them, a

@@ -78,12 +78,12 @@ bool gcGameMenuContext::createPlayer(const std::u16string& name) {
 
 float gcGameMenuContext::musicVolume() const {
     const gcPlayer* player = game_.currentPlayer();
-    return player != nullptr ? player->musicVolume : game_.playerTemplate.musicVolume;
+    return volumeGain(player != nullptr ? player->musicVolume : game_.playerTemplate.musicVolume);
 }
 
 float gcGameMenuContext::soundVolume() const {
     const gcPlayer* player = game_.currentPlayer();
-    return player != nullptr ? player->soundVolume : game_.playerTemplate.soundVolume;
+    return volumeGain(player != nullptr ? player->soundVolume : game_.playerTemplate.soundVolume);
 }
 
 void gcGameMenuContext::setMusicVolume(float value) {
@@ -145,7 +145,12 @@ void gcGameMenuContext::hideMenuChrome() {
 
 void gcGameMenuContext::hideMenuChromeForLevels(KEZ::KCWindow*, void (*notify)(std::uintptr_t),
                                                 std::uintptr_t user) {
+    // The level list and its title leave with the chrome: nothing of the menu stays under
+    // the level.
     KEZ::KCWindowManager& manager = windows();
+    for (const char* name : {"Level_Title", "Levels"}) {
+        if (manager.findShown(name) != nullptr) manager.hide(name, true);
+    }
     for (const char* name : kChrome) {
         if (manager.findShown(name) != nullptr) manager.hide(name, true);
     }
