@@ -7,24 +7,12 @@
 #include "engine/core/last_error.h"
 #include "engine/core/packed_file.h"
 #include "engine/core/paths.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/core/zip_archive.h"
 
 std::unique_ptr<KCRepository> gRepository;
 
 namespace {
-
-std::vector<std::string> splitAtBlanks(const std::string& name) {
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t blank = name.find(' ', start);
-        tokens.push_back(name.substr(start, blank - start));
-        if (blank == std::string::npos) {
-            return tokens;
-        }
-        start = blank + 1;
-    }
-}
 
 KCFileEntry* lookup(std::map<std::string, KCFileEntry>& entries, const std::string& name) {
     auto it = entries.find(name);
@@ -166,7 +154,7 @@ bool KCRepository::unmount(const std::string& path) {
 }
 
 KCFileEntry* KCRepository::findFile(const std::string& name) {
-    const std::vector<std::string> tokens = splitAtBlanks(name);
+    const std::vector<std::string> tokens = KEZ::text::split(name, ' ');
     if (name.empty() || tokens.size() > 2) {
         return remember(nullptr);
     }

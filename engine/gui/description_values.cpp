@@ -1,73 +1,36 @@
 #include "engine/gui/description_values.h"
 
-#include <cstdlib>
+#include <cctype>
 #include <limits>
+#include <optional>
+
+#include "engine/core/text/text_reading.h"
 
 namespace KEZ {
 
-namespace {
-
-// strtol and friends need a terminated buffer; description values are short.
-template <typename Fn>
-auto withTerminated(std::string_view text, Fn fn) {
-    const std::string copy(text);
-    return fn(copy.c_str());
-}
-
-}  // namespace
-
-bool readBool(std::string_view text) {
-    if (text.empty()) return false;
-    switch (text.front()) {
-    case '1':
-    case 't':
-    case 'T':
-    case 'y':
-    case 'Y':
-        return true;
-    default:
-        return false;
-    }
-}
+bool readBool(std::string_view text) { return text::readFlag(text); }
 
 std::int32_t readInt(std::string_view text) {
-    return withTerminated(text, [](const char* s) {
-        const long long v = std::strtoll(s, nullptr, 10);
-        if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-        if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-        return static_cast<std::int32_t>(v);
-    });
+    const std::optional<long long> value = text::leadingInteger(text);
+    constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+    if (!value || *value < kMin || *value > kMax) return 0;
+    return static_cast<std::int32_t>(*value);
 }
 
 std::uint32_t readUInt(std::string_view text) {
-    return withTerminated(text, [](const char* s) {
-        // A leading minus wraps as unsigned reading does in C ("-1" is 0xFFFFFFFF).
-        const long long v = std::strtoll(s, nullptr, 10);
-        return static_cast<std::uint32_t>(v);
-    });
+    const std::optional<long long> value = text::leadingInteger(text);
+    constexpr long long kMax = std::numeric_limits<std::uint32_t>::max();
+    if (!value || *value < -kMax || *value > kMax) return 0;
+    // A leading minus wraps as unsigned reading does in C ("-1" is 0xFFFFFFFF).
+    return static_cast<std::uint32_t>(*value);
 }
 
-float readFloat(std::string_view text) {
-    return withTerminated(text, [](const char* s) { return std::strtof(s, nullptr); });
-}
-
-std::vector<std::string> splitAt(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+float readFloat(std::string_view text) { return text::leadingFloat32(text).value_or(0.0f); }
 
 std::vector<std::string> splitSpaces(std::string_view text) {
     if (text.empty()) return {};
-    return splitAt(text, ' ');
+    return text::split(text, ' ');
 }
 
 bool readIntPair(std::string_view text, std::int32_t& first, std::int32_t& second) {
@@ -94,9 +57,14 @@ bool readFloats(std::string_view text, std::size_t count, float* out) {
 }
 
 std::uint32_t readHexColor(std::string_view text) {
-    return withTerminated(text, [](const char* s) {
-        return static_cast<std::uint32_t>(std::strtoull(s, nullptr, 16));
-    });
+    // As far as the hexadecimal digits go, after leading blanks; more than eight digits is not
+    // a colour.
+    text = text::trim(text);
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits])) != 0) ++digits;
+    const std::optional<std::uint64_t> value = text::parseHex(text.substr(0, digits));
+    if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return 0;
+    return static_cast<std::uint32_t>(*value);
 }
 
 bool readDecimalColor(std::string_view text, std::uint32_t& argb) {

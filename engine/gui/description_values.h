@@ -1,7 +1,8 @@
 // Reading the value formats of GUI description files: booleans, numbers, pairs, colours and
 // number lists. Every reader is lenient in the way content authors rely on: numbers are read as
 // far as they go ("12px" is 12, "px" is 0), and a list with too few values leaves the target
-// untouched (the reader returns false).
+// untouched (the reader returns false). A value that is not a finite decimal number of the
+// target's range ("inf", "nan", "0x1p4", "99999999999") reads as 0, like any unreadable one.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,8 @@ std::int32_t readInt(std::string_view text);
 std::uint32_t readUInt(std::string_view text);
 float readFloat(std::string_view text);
 
-// Splits at every single space: "a  b" gives "a", "", "b".
+// Splits at every single space: "a  b" gives "a", "", "b"; an empty text has no values.
 std::vector<std::string> splitSpaces(std::string_view text);
-// Splits at every occurrence of `separator` (no empty-piece merging).
-std::vector<std::string> splitAt(std::string_view text, char separator);
 
 // Two numbers separated by one space; false (targets unchanged) with fewer than two values.
 bool readIntPair(std::string_view text, std::int32_t& first, std::int32_t& second);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/callbacks.h"
-#include "engine/core/flag_text.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/media/texture_resource.h"
 
 G_ANIMATION::G_ANIMATION() { makeStill(); }
@@ -37,10 +37,10 @@ bool G_ANIMATION::load(const pugi::xml_node& element) {
     const pugi::xml_node animation = element.child("ANIMATION");
     if (!animation) return false;
 
-    if (auto a = animation.attribute("loop")) loop = KEZ::flagFromText(a.as_string());
-    if (auto a = animation.attribute("flip")) flip = KEZ::flagFromText(a.as_string());
-    if (auto a = animation.attribute("ping_pong")) pingPong = KEZ::flagFromText(a.as_string());
-    if (auto a = animation.attribute("reverese")) reverese = KEZ::flagFromText(a.as_string());
+    if (auto a = animation.attribute("loop")) loop = KEZ::text::readFlag(a.as_string());
+    if (auto a = animation.attribute("flip")) flip = KEZ::text::readFlag(a.as_string());
+    if (auto a = animation.attribute("ping_pong")) pingPong = KEZ::text::readFlag(a.as_string());
+    if (auto a = animation.attribute("reverese")) reverese = KEZ::text::readFlag(a.as_string());
     if (auto a = animation.attribute("grid")) {
         const char* text = a.as_string();
         char* end = nullptr;

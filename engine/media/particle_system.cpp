@@ -6,15 +6,15 @@
 
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
-#include "engine/core/flag_text.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/media/particle_random.h"
 #include "engine/media/texture_resource.h"
 
 namespace KEZ {
 namespace {
 
-// Decimal numbers as the engine's number parsers read them: 0 when nothing is read.
-float number(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }
+// Decimal numbers read as far as they go: 0 when nothing is read or the value is not finite.
+float number(const char* text) { return KEZ::text::leadingFloat32(text).value_or(0.0f); }
 
 // "x y": the pair, missing parts 0.
 KS_VECTOR3 pair(const char* text) {
@@ -194,7 +194,7 @@ void KC_PARTICLE_SYSTEM::draw() {
 void KC_PARTICLE_SYSTEM::load(const pugi::xml_node& element) {
     if (!element.attribute("texture")) return;
     if (pugi::xml_attribute a = element.attribute("multiply")) {
-        if (flagFromText(a.as_string())) {
+        if (text::readFlag(a.as_string())) {
             state |= RenderState::kAdditive;
         } else {
             state &= ~RenderState::kAdditive;

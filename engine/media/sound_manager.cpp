@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/callbacks.h"
-#include "engine/core/flag_text.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/core/repository.h"
 #include "engine/media/sound_stream.h"
 
@@ -16,8 +16,8 @@ void KCSoundManager::loadGroups(const pugi::xml_node& element) {
             KS_SOUND sound;
             sound.name = soundNode.attribute("name").as_string();
             sound.path = soundNode.attribute("path").as_string();
-            sound.looped = KEZ::flagFromText(soundNode.attribute("looped").as_string());
-            sound.streamed = KEZ::flagFromText(soundNode.attribute("streamed").as_string());
+            sound.looped = KEZ::text::readFlag(soundNode.attribute("looped").as_string());
+            sound.streamed = KEZ::text::readFlag(soundNode.attribute("streamed").as_string());
             sound.bufferCount =
                 static_cast<int>(std::strtol(soundNode.attribute("cnt_buffers").as_string(), nullptr, 10));
             const std::string key = sound.name;

@@ -2,27 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/property_map.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/media/texture_resource.h"
 #include "engine/platform/input.h"
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
+using KEZ::text::splitWords;
 
-float number(const std::string& word) { return std::strtof(word.c_str(), nullptr); }
+// A number that is not one (or not finite) is 0, the value of a missing one.
+float number(const std::string& word) { return KEZ::text::leadingFloat32(word).value_or(0.0f); }
 
 std::uint32_t channel(const std::string& word) {
-    const long value = std::strtol(word.c_str(), nullptr, 10);
-    return static_cast<std::uint32_t>(std::clamp(value, 0L, 255L));
+    const long long value = KEZ::text::leadingInteger(word).value_or(0);
+    return static_cast<std::uint32_t>(std::clamp(value, 0LL, 255LL));
 }
 
 }  // namespace
@@ -147,7 +143,7 @@ bool G_SPRITE::load(const pugi::xml_node& element) {
     }
 
     if (const pugi::xml_node node = element.child("TRANSFORM")) {
-        const std::vector<std::string> n = words(node.text().as_string());
+        const std::vector<std::string> n = splitWords(node.text().as_string());
         if (n.size() >= 12) {
             KCTransform& t = transform();
             t.posX = number(n[0]), t.posY = number(n[1]), t.posZ = number(n[2]);
@@ -164,7 +160,7 @@ bool G_SPRITE::load(const pugi::xml_node& element) {
     }
 
     if (const pugi::xml_node colour = element.child("COLOR")) {
-        const std::vector<std::string> n = words(colour.text().as_string());
+        const std::vector<std::string> n = splitWords(colour.text().as_string());
         std::uint32_t argb = 0xFFFFFFFFu;
         if (n.size() >= 4) {
             argb = channel(n[0]) << 24 | channel(n[1]) << 16 | channel(n[2]) << 8 | channel(n[3]);
@@ -173,7 +169,7 @@ bool G_SPRITE::load(const pugi::xml_node& element) {
     }
 
     if (const pugi::xml_node texel = element.child("TEXEL")) {
-        std::vector<std::string> n = words(texel.text().as_string());
+        std::vector<std::string> n = splitWords(texel.text().as_string());
         n.resize(4, "0");
         mesh.setQuadTexCoords(number(n[0]), number(n[1]), number(n[2]), number(n[3]));
     }

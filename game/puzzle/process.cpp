@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "engine/core/property_map.h"
 #include "engine/core/repository.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/gui/bots/broadcaster.h"
 #include "game/puzzle/command_open.h"
 #include "game/puzzle/elements_drag_bot.h"
@@ -429,31 +432,24 @@ void gcProcess::update() {
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
+using KEZ::text::split;
+
+// A coordinate read as far as it goes; anything else, or one beyond an int, is 0.
+int coordinate(const std::string& text) {
+    const std::optional<long long> value = KEZ::text::leadingInteger(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        return 0;
     }
+    return static_cast<int>(*value);
 }
 
 // "column row"; a text with fewer than two numbers is (0, 0).
 GG_POINT parsePoint(const std::string& text) {
-    std::vector<std::string> parts;
-    for (const std::string& part : split(text, ' ')) {
-        if (!part.empty()) {
-            parts.push_back(part);
-        }
-    }
+    const std::vector<std::string> parts = KEZ::text::splitWords(text);
     if (parts.size() < 2) {
         return {};
     }
-    return {std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str())};
+    return {coordinate(parts[0]), coordinate(parts[1])};
 }
 
 std::vector<GG_POINT> parsePoints(const std::string& text) {
@@ -469,7 +465,8 @@ const std::string& token(const std::vector<std::string>& tokens, std::size_t ind
     return index < tokens.size() ? tokens[index] : kNone;
 }
 
-float parseSeconds(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+// Seconds read as far as they go; not a finite number is 0.
+float parseSeconds(const std::string& text) { return KEZ::text::leadingFloat32(text).value_or(0.0f); }
 
 }  // namespace
 

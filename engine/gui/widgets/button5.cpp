@@ -2,6 +2,7 @@
 
 #include "engine/core/callbacks.h"
 #include "engine/gui/widgets/widget_support.h"
+#include "engine/media/texture_resource.h"
 
 namespace KEZ {
 
@@ -112,7 +113,7 @@ void KC_GUI_BUTTON5::setEnabled(bool value) {
 
 void KC_GUI_BUTTON5::loadGraphics() {
     if (!quad) {
-        KCTexture* texture = fetchTexture(textureName);
+        KCTexture* texture = acquireTexture(textureName);
         quad = std::make_unique<KCQuad>(texture, transform.get());
         quad->setSize(textureWidth(texture) / kFrames, textureHeight(texture));
         showState();

@@ -1,5 +1,7 @@
 #include "engine/gui/widgets/checkbox5.h"
 
+#include "engine/media/texture_resource.h"
+
 namespace KEZ {
 
 KC_GUI_CHECKBOX5::KC_GUI_CHECKBOX5(std::int32_t number, std::string texture)
@@ -126,7 +128,7 @@ void KC_GUI_CHECKBOX5::setSize(std::int32_t width, std::int32_t height) {
 
 void KC_GUI_CHECKBOX5::loadGraphics() {
     if (!quad) {
-        KCTexture* texture = fetchTexture(textureName);
+        KCTexture* texture = acquireTexture(textureName);
         quad = std::make_unique<KCQuad>(texture);
         quad->transform().parent = transform.get();
         // A size given before the graphics existed wins over the texture's.

@@ -1,6 +1,7 @@
 #include "engine/gui/widgets/checkbox_ios.h"
 
 #include "engine/gui/bots/bot_move_loop.h"
+#include "engine/media/texture_resource.h"
 
 namespace KEZ {
 
@@ -67,8 +68,8 @@ std::int32_t KC_GUI_CHECKBOX_IOS::slideDone(std::uintptr_t self) {
 
 void KC_GUI_CHECKBOX_IOS::loadGraphics() {
     if (!track) {
-        KCTexture* trackTex = fetchTexture(trackTexture);
-        KCTexture* knobTex = fetchTexture(knobTexture);
+        KCTexture* trackTex = acquireTexture(trackTexture);
+        KCTexture* knobTex = acquireTexture(knobTexture);
         track = std::make_unique<KCQuad>(trackTex);
         track->transform().parent = transform.get();
         track->setHotSpot(HS_MID);

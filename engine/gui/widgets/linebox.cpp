@@ -30,9 +30,9 @@ KC_GUI_LINEBOX::KC_GUI_LINEBOX(std::int32_t number, const std::string& texture,
                                const std::string& fontDescription, const std::string& fontTexture)
     : KC_GUI_OBJECT(number), textureName(texture), fontTextureName(fontTexture), fontName(fontDescription) {
     type = 4;
-    inputArea.transform.parent = transform.get();
+    inputPlace.parent = transform.get();
     textTransform = std::make_unique<KCTransform>();
-    textTransform->parent = &inputArea.transform;
+    textTransform->parent = &inputPlace;
 }
 
 KC_GUI_LINEBOX::~KC_GUI_LINEBOX() { releaseGraphics(); }
@@ -54,13 +54,12 @@ void KC_GUI_LINEBOX::create() {
     box = std::make_unique<KCQuad>(boxTexture_, transform.get());
     box->ownsTransform = false;
     box->setHotSpot(4);
-    inputArea.width = box->mesh.quadWidth();
-    inputArea.height = box->mesh.quadHeight();
+    inputArea = KS_HIT_RECT::centred(box->mesh.quadWidth(), box->mesh.quadHeight());
     setAlignment(3);
-    inputArea.width = box->mesh.quadWidth() - insets[0] - insets[2];
-    inputArea.height = box->mesh.quadHeight() - insets[1] - insets[3];
-    inputArea.transform.posX = (insets[0] - insets[2]) * 0.5f;
-    inputArea.transform.posY = (insets[1] - insets[3]) * 0.5f;
+    inputArea = KS_HIT_RECT::centred(box->mesh.quadWidth() - insets[0] - insets[2],
+                                     box->mesh.quadHeight() - insets[1] - insets[3]);
+    inputPlace.posX = (insets[0] - insets[2]) * 0.5f;
+    inputPlace.posY = (insets[1] - insets[3]) * 0.5f;
     setAlignment(alignment_);
     created_ = true;
     if (!initialText.empty()) setText(utf8ToUtf16(initialText));
@@ -98,11 +97,11 @@ void KC_GUI_LINEBOX::setAlignment(std::int32_t hotSpot) {
     const float margin = static_cast<float>((font ? font->textMargin : 0) / 2);
     switch (hotSpot) {
     case 0: case 3: case 6:
-        textTransform->posX = margin - inputArea.width * 0.5f;
+        textTransform->posX = margin - inputArea.width() * 0.5f;
         textAnchor = 3;
         break;
     case 2: case 5: case 8:
-        textTransform->posX = margin + inputArea.width * 0.5f;
+        textTransform->posX = margin + inputArea.width() * 0.5f;
         textAnchor = 5;
         break;
     default:
@@ -121,7 +120,7 @@ void KC_GUI_LINEBOX::setFontColor(std::uint32_t argb) {
 
 bool KC_GUI_LINEBOX::setText(const std::u16string& value) {
     if (!font || !box) return false;
-    return edit.setText(value, FontMeasure(font.get()), inputArea.width);
+    return edit.setText(value, FontMeasure(font.get()), inputArea.width());
 }
 
 void KC_GUI_LINEBOX::clearText() {
@@ -151,7 +150,7 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::onButtonDown() {
     if (gInput == nullptr) return nullptr;
     if (focusLocked != 0) focused = 1;
     if (leftWentDown() && focusLocked == 0) {
-        focused = inputArea.contains(pointerX, pointerY) ? 1 : 0;
+        focused = pointInside(inputPlace, pointerX, pointerY, inputArea) ? 1 : 0;
         if (focused != 0) return report(7);
         return nullptr;
     }
@@ -161,7 +160,7 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::onButtonDown() {
         cursorVisible = 1;
     }
     const std::int32_t code =
-        edit.applyKey(gInput->lastPressed, gInput->typed[0], FontMeasure(font.get()), inputArea.width);
+        edit.applyKey(gInput->lastPressed, gInput->typed[0], FontMeasure(font.get()), inputArea.width());
     return code != 0 ? report(code) : nullptr;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/gui/gui_object.h"
-#include "engine/gui/widgets/hit_rect.h"
 #include "engine/gui/widgets/line_edit.h"
+#include "engine/gui/widgets/widget_support.h"
 #include "engine/media/quad.h"
 
 class KCSpriteFont;
@@ -22,7 +22,8 @@ public:
     float insets[4] = {4.0f, 4.0f, 4.0f, 4.0f};  // left, top, right, bottom
     std::int32_t extraSpacing = 0;
     KSLineEdit edit;  // text, cursor, limits and forbidden characters
-    KSHitRect inputArea;
+    KCTransform inputPlace;  // hangs from the box, offset by the insets
+    KS_HIT_RECT inputArea;   // around inputPlace
     std::unique_ptr<KCSpriteFont> font;
     std::unique_ptr<KCQuad> box;
     std::string textureName;

@@ -70,9 +70,8 @@ void KC_GUI_LISTBOX::loadGraphics() {
         highlight = std::make_unique<KCQuad>(highlightTexture_);
         highlight->setHotSpot(4);
         highlight->transform().parent = transform.get();
-        inputArea.transform.parent = listPanel->transform.get();
-        inputArea.width = panelWidth();
-        inputArea.height = panelHeight();
+        inputPlace.parent = listPanel->transform.get();
+        inputArea = KS_HIT_RECT::centred(panelWidth(), panelHeight());
         created = true;
         if (requestedWidth > 0 || requestedHeight > 0) setSize(requestedWidth, requestedHeight);
     } else {
@@ -108,8 +107,7 @@ void KC_GUI_LISTBOX::setSize(std::int32_t width, std::int32_t height) {
     requestedWidth = width;
     requestedHeight = height;
     if (!created) return;  // applied when the graphics are loaded
-    inputArea.width = static_cast<float>(width);
-    inputArea.height = static_cast<float>(height);
+    inputArea = KS_HIT_RECT::centred(static_cast<float>(width), static_cast<float>(height));
     if (visibleCount > 0) rowHeight = height / visibleCount;
     listPanel->setSize(width, height);
     for (KCQuad* quad : {rowQuad.get(), highlight.get()}) {
@@ -121,14 +119,14 @@ void KC_GUI_LISTBOX::setSize(std::int32_t width, std::int32_t height) {
 
 KS_GUI_EVENT* KC_GUI_LISTBOX::onPointerMove() {
     eventCode = 0;
-    focused = inputArea.contains(pointerX, pointerY) ? 1 : 0;
+    focused = pointInside(inputPlace, pointerX, pointerY, inputArea) ? 1 : 0;
     return nullptr;
 }
 
 KS_GUI_EVENT* KC_GUI_LISTBOX::onButtonDown() {
     eventCode = 0;
     if (focused == 0 || !leftWentDown()) return nullptr;
-    if (!inputArea.contains(pointerX, pointerY)) return nullptr;
+    if (!pointInside(inputPlace, pointerX, pointerY, inputArea)) return nullptr;
     const KCTransform world = transform->flattened();
     selected = rowAt(pointerY, world.posY, panelHeight(), rowHeight, items.size());
     return report(7);

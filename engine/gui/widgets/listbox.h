@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/gui/gui_object.h"
-#include "engine/gui/widgets/hit_rect.h"
 #include "engine/gui/widgets/panel.h"
+#include "engine/gui/widgets/widget_support.h"
 #include "engine/media/quad.h"
 
 class KCSpriteFont;
@@ -25,7 +25,8 @@ public:
     std::string sliderTextureName;
     std::string panelTextureName;
     std::string fontName;
-    KSHitRect inputArea;
+    KCTransform inputPlace;  // hangs from the list panel
+    KS_HIT_RECT inputArea;   // around inputPlace
     bool created = false;
     std::uint32_t maxItems = 0xFFFFFFFFu;
     std::int32_t visibleCount = 3;

@@ -1,6 +1,7 @@
 #include "engine/gui/widgets/page_number.h"
 
 #include "engine/gui/widgets/widget_support.h"
+#include "engine/media/texture_resource.h"
 
 namespace KEZ {
 
@@ -127,7 +128,7 @@ void KCGUI_PageNumber::loadGraphics() {
         next->loadGraphics();
     }
     if (!mark) {
-        KCTexture* texture = fetchTexture(markTexture);
+        KCTexture* texture = acquireTexture(markTexture);
         mark = std::make_unique<KCQuad>(texture);
         mark->transform().parent = transform.get();
         mark->setSize(textureWidth(texture) / 2.0f, textureHeight(texture));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/media/texture_resource.h"
+
 namespace KEZ {
 
 KCPanelBase::KCPanelBase(std::int32_t number, std::int32_t kind, std::uint8_t isMovable)
@@ -94,7 +96,7 @@ void KC_GUI_PANEL::setSize(std::int32_t w, std::int32_t h) {
 
 void KC_GUI_PANEL::loadGraphics() {
     if (!quad) {
-        KCTexture* texture = fetchTexture(textureName);
+        KCTexture* texture = acquireTexture(textureName);
         quad = std::make_unique<KCQuad>(texture);
         quad->transform().parent = transform.get();
         if (!mSized) {

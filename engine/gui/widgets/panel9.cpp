@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/media/texture_resource.h"
+
 namespace KEZ {
 
 KC_GUI_PANEL9::KC_GUI_PANEL9(std::int32_t number) : KCPanelBase(number, KGuiKind::kPanel9, 0) {}
@@ -61,7 +63,7 @@ void KC_GUI_PANEL9::loadGraphics() {
     if (!hasGraphics()) {
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
-                quads[r][c] = std::make_unique<KCQuad>(fetchTexture(textureNames[r][c]));
+                quads[r][c] = std::make_unique<KCQuad>(acquireTexture(textureNames[r][c]));
                 quads[r][c]->transform().parent = transform.get();
             }
         }

@@ -32,9 +32,8 @@ void KC_GUI_SIMPLE_SLIDER::loadGraphics() {
         runner->setHotSpot(4);
         runner->transform().parent = &track->transform();
         travel = trackWidth - runnerWidth;
-        runnerArea.transform.parent = &runner->transform();
-        runnerArea.width = runnerWidth;
-        runnerArea.height = runnerHeight;
+        runnerPlace.parent = &runner->transform();
+        runnerArea = KS_HIT_RECT::centred(runnerWidth, runnerHeight);
         setValue(value);
     } else {
         if (trackTexture_ == nullptr) trackTexture_ = acquireTexture(trackTextureName);
@@ -77,7 +76,7 @@ void KC_GUI_SIMPLE_SLIDER::moveRunnerTo(float px) {
 
 KS_GUI_EVENT* KC_GUI_SIMPLE_SLIDER::onButtonDown() {
     eventCode = 0;
-    if (!runner || !runnerArea.contains(pointerX, pointerY)) return nullptr;
+    if (!runner || !pointInside(runnerPlace, pointerX, pointerY, runnerArea)) return nullptr;
     dragging = 1;
     return report(7);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/gui/gui_object.h"
-#include "engine/gui/widgets/hit_rect.h"
+#include "engine/gui/widgets/widget_support.h"
 #include "engine/media/quad.h"
 
 namespace KEZ {
@@ -22,7 +22,8 @@ public:
     float trackHeight = 0.0f;
     std::unique_ptr<KCQuad> track;
     std::unique_ptr<KCQuad> runner;
-    KSHitRect runnerArea;
+    KCTransform runnerPlace;  // hangs from the runner
+    KS_HIT_RECT runnerArea;   // around runnerPlace
     float travel = 0.0f;  // how far the runner's centre can move
     float value = 0.0f;   // 0 .. 1
     std::uint8_t dragging = 0;

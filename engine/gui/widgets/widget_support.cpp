@@ -44,8 +44,6 @@ void applyAlpha(KC_MESH& mesh, float alpha) {
     }
 }
 
-KCTexture* fetchTexture(const std::string& name) { return acquireTexture(name); }
-
 void returnTexture(KCQuad& quad) {
     if (quad.mesh.texture != defaultTexture()) {
         releaseTexture(quad.mesh.texture);

@@ -20,6 +20,8 @@ struct KS_HIT_RECT {
 
     static KS_HIT_RECT fromOrigin(float w, float h) { return {0.0f, 0.0f, w, h}; }
     static KS_HIT_RECT centred(float w, float h) { return {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f}; }
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
 };
 
 // The left button went down / up in this update (false without input).
@@ -35,8 +37,6 @@ std::uint8_t alphaByte(float alpha);
 // Writes the opacity into the alpha byte of every vertex colour.
 void applyAlpha(KC_MESH& mesh, float alpha);
 
-// The texture `name` with a reference taken (the renderer's empty texture when missing).
-KCTexture* fetchTexture(const std::string& name);
 // Gives the quad's texture back and shows the renderer's empty texture in its place.
 void returnTexture(KCQuad& quad);
 // Fetches `name` again when the quad shows the empty texture (given back earlier).

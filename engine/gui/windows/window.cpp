@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/application.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/gui/bots/bot_animation.h"
 #include "engine/gui/bots/bot_color.h"
 #include "engine/gui/bot_gui_fade.h"
@@ -274,7 +275,7 @@ void KCWindow::rebuildDescriptionBots() {
             auto* image = gui->root->findChildAs<KC_GUI_IMAGE>(d.find("gui").asInt);
             if (image != nullptr) descriptionBots.emplace<KCBot_Animation>(&image->sprite, delay);
         } else if (type == "show" || type == "hide") {
-            for (const std::string& number : splitAt(d.find("gui").asString, '|')) {
+            for (const std::string& number : text::split(d.find("gui").asString, '|')) {
                 KC_GUI_OBJECT* object = gui->root->findChild(readInt(number));
                 if (object == nullptr) continue;
                 if (type == "show") {

@@ -52,9 +52,23 @@ TEST(DescriptionValues, Colours) {
     EXPECT_EQ(c, 0xFF102030u);
 }
 
-TEST(DescriptionValues, SplitAtKeepsEmptyPieces) {
-    EXPECT_EQ(splitAt("1|2||3", '|'), (std::vector<std::string>{"1", "2", "", "3"}));
-    EXPECT_TRUE(splitSpaces("").empty());
+TEST(DescriptionValues, EmptyTextHasNoValues) { EXPECT_TRUE(splitSpaces("").empty()); }
+
+// Values that are not finite decimal numbers of the target's range read as 0, the value of
+// an unreadable one, instead of infinities that never finish a timer or counts that overflow.
+TEST(DescriptionValues, OutOfRangeNumbersReadAsZero) {
+    for (const char* bad : {"inf", "nan", "-infinity", "0x1p4", "1e300", "1e999"}) {
+        EXPECT_EQ(readFloat(bad), 0.0f) << bad;
+    }
+    EXPECT_EQ(readInt("99999999999"), 0);
+    EXPECT_EQ(readInt("-2147483648"), INT32_MIN);
+    EXPECT_EQ(readUInt("99999999999"), 0u);
+    EXPECT_EQ(readUInt("4294967295"), 0xFFFFFFFFu);
+    EXPECT_EQ(readHexColor("1FF000000"), 0u);  // nine digits is not a colour
+    float pair[2] = {7, 7};
+    ASSERT_TRUE(readFloatPair("nan 3", pair[0], pair[1]));
+    EXPECT_EQ(pair[0], 0.0f);
+    EXPECT_EQ(pair[1], 3.0f);
 }
 
 }  // namespace
