@@ -1,7 +1,9 @@
 #include "tools/fontbake/bake_options.h"
 
+#include "engine/core/text/text_reading.h"
+#include "tools/common/tool_args.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -16,60 +18,40 @@ constexpr int kMaxEffect = 16;       // outline thickness, shadow offset
 constexpr int kMinAtlas = 16;
 constexpr int kMaxAtlas = 8192;
 
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
-}
+using KEZ::text::parseHex;
+using KEZ::text::parseInteger;
+using KEZ::text::split;
+using KEZ::text::trim;
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = s.find(sep, start);
-    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
-// Whole-string integer in the given base; nothing else accepted.
-std::optional<long long> parseInteger(const std::string& s, int base = 10) {
-  if (s.empty()) return std::nullopt;
-  long long value = 0;
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, value, base);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-std::optional<int> parseBounded(const std::string& s, int lo, int hi) {
-  const auto v = parseInteger(s);
-  if (!v || *v < lo || *v > hi) return std::nullopt;
+std::optional<int> parseBounded(std::string_view s, int lo, int hi) {
+  const auto v = parseInteger(s, lo, hi);
+  if (!v) return std::nullopt;
   return static_cast<int>(*v);
 }
 
 // "U+0416", "0x416" or "1046".
 std::optional<uint32_t> parseCode(const std::string& raw) {
-  const std::string s = trim(raw);
-  std::optional<long long> v;
-  if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+') {
-    v = parseInteger(s.substr(2), 16);
-  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    v = parseInteger(s.substr(2), 16);
-  } else {
-    v = parseInteger(s);
+  const std::string_view s = trim(raw);
+  if (s.size() > 2 && ((s[0] == 'U' || s[0] == 'u') && s[1] == '+')) {
+    const auto v = parseHex(s.substr(2));
+    if (!v || *v > kMaxCode) return std::nullopt;
+    return static_cast<uint32_t>(*v);
   }
-  if (!v || *v < 0 || *v > kMaxCode) return std::nullopt;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    const auto v = parseHex(s.substr(2));
+    if (!v || *v > kMaxCode) return std::nullopt;
+    return static_cast<uint32_t>(*v);
+  }
+  const auto v = parseInteger(s, 0, kMaxCode);
+  if (!v) return std::nullopt;
   return static_cast<uint32_t>(*v);
 }
 
 // Eight hexadecimal digits AARRGGBB, the way data files write colours.
 std::optional<uint32_t> parseColour(const std::string& s) {
   if (s.size() != 8) return std::nullopt;
-  const auto v = parseInteger(s, 16);
-  if (!v || *v < 0) return std::nullopt;
+  const auto v = parseHex(s);
+  if (!v) return std::nullopt;
   return static_cast<uint32_t>(*v);
 }
 
@@ -169,7 +151,7 @@ const std::vector<NamedCharset>& namedCharsets() {
 bool parseCharset(const std::string& text, std::vector<uint32_t>& codes, std::string& error) {
   bool any = false;
   for (const std::string& rawItem : split(text, ',')) {
-    const std::string item = trim(rawItem);
+    const std::string item(trim(rawItem));
     if (item.empty()) continue;
     const auto& sets = namedCharsets();
     const auto named = std::find_if(sets.begin(), sets.end(),
@@ -202,94 +184,60 @@ bool parseCharset(const std::string& text, std::vector<uint32_t>& codes, std::st
 }
 
 bool parseOptions(const std::vector<std::string>& args, BakeOptions& options, std::string& error) {
-  std::vector<std::string> positional;
-  std::string charset = kDefaultCharset;
-
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (arg == "-h" || arg == "--help") {
-      options.help = true;
-      return true;
-    }
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
-        error = "unknown option \"" + arg + "\"";
-        return false;
-      }
-      positional.push_back(arg);
-      continue;
-    }
-    // "--name value" or "--name=value"
-    std::string value;
-    bool haveValue = false;
-    if (const auto eq = arg.find('='); eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      haveValue = true;
-    }
-    static const char* const kWithValue[] = {"--size",    "--charset", "--padding", "--spacing",
-                                             "--outline", "--shadow",  "--atlas",  "--kerning"};
-    if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
-                     [&](const char* n) { return arg == n; }) == std::end(kWithValue)) {
-      error = "unknown option \"" + arg + "\"";
-      return false;
-    }
-    if (!haveValue) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
-
-    if (arg == "--size") {
-      const auto v = parseBounded(value, 1, kMaxPixelSize);
-      if (!v) {
-        error = "--size expects a pixel size 1.." + std::to_string(kMaxPixelSize) + ", got \"" +
-                value + "\"";
-        return false;
-      }
-      options.pixelSize = *v;
-    } else if (arg == "--charset") {
-      charset = value;
-    } else if (arg == "--padding" || arg == "--spacing") {
-      const auto v = parseBounded(value, 0, kMaxBorder);
-      if (!v) {
-        error = arg + " expects 0.." + std::to_string(kMaxBorder) + ", got \"" + value + "\"";
-        return false;
-      }
-      (arg == "--padding" ? options.padding : options.spacing) = *v;
-    } else if (arg == "--outline") {
-      if (!parseOutline(value, options.outline, error)) return false;
-    } else if (arg == "--shadow") {
-      if (!parseShadow(value, options.shadow, error)) return false;
-    } else if (arg == "--atlas") {
-      if (!parseAtlas(value, options, error)) return false;
-    } else if (arg == "--kerning") {
-      if (value == "all") {
-        options.maxKerning = -1;
-      } else if (value == "none") {
-        options.maxKerning = 0;
-      } else if (const auto v = parseBounded(value, 1, kMaxPixelSize)) {
-        options.maxKerning = *v;
-      } else {
-        error = "--kerning expects all, none or a pixel amount 1.." + std::to_string(kMaxPixelSize) +
-                ", got \"" + value + "\"";
-        return false;
-      }
-    }
-  }
-
-  if (positional.size() != 2) {
-    error = "expected a font file and an output name, got " + std::to_string(positional.size()) +
-            " argument(s)";
+  tool_args::Args parsed;
+  if (!tool_args::parse(args,
+                        {{"--size"}, {"--charset"}, {"--padding"}, {"--spacing"}, {"--outline"},
+                         {"--shadow"}, {"--atlas"}, {"--kerning"}, {"-h", false}, {"--help", false}},
+                        parsed, error)) {
     return false;
   }
-  options.fontPath = positional[0];
-  options.outputBase = positional[1];
+  if (parsed.has("-h") || parsed.has("--help")) {
+    options.help = true;
+    return true;
+  }
+  long long size = options.pixelSize;
+  long long padding = options.padding;
+  long long spacing = options.spacing;
+  if (!tool_args::integerOption(parsed, "--size", 1, kMaxPixelSize, size, error) ||
+      !tool_args::integerOption(parsed, "--padding", 0, kMaxBorder, padding, error) ||
+      !tool_args::integerOption(parsed, "--spacing", 0, kMaxBorder, spacing, error)) {
+    return false;
+  }
+  options.pixelSize = static_cast<int>(size);
+  options.padding = static_cast<int>(padding);
+  options.spacing = static_cast<int>(spacing);
+  if (parsed.has("--outline") && !parseOutline(parsed.value("--outline"), options.outline, error)) {
+    return false;
+  }
+  if (parsed.has("--shadow") && !parseShadow(parsed.value("--shadow"), options.shadow, error)) {
+    return false;
+  }
+  if (parsed.has("--atlas") && !parseAtlas(parsed.value("--atlas"), options, error)) return false;
+  if (parsed.has("--kerning")) {
+    const std::string value = parsed.value("--kerning");
+    if (value == "all") {
+      options.maxKerning = -1;
+    } else if (value == "none") {
+      options.maxKerning = 0;
+    } else if (const auto v = parseBounded(value, 1, kMaxPixelSize)) {
+      options.maxKerning = *v;
+    } else {
+      error = "--kerning expects all, none or a pixel amount 1.." + std::to_string(kMaxPixelSize) +
+              ", got \"" + value + "\"";
+      return false;
+    }
+  }
+
+  if (parsed.positional.size() != 2) {
+    error = "expected a font file and an output name, got " +
+            std::to_string(parsed.positional.size()) + " argument(s)";
+    return false;
+  }
+  options.fontPath = parsed.positional[0];
+  options.outputBase = parsed.positional[1];
 
   options.codes.clear();
-  if (!parseCharset(charset, options.codes, error)) return false;
+  if (!parseCharset(parsed.value("--charset", kDefaultCharset), options.codes, error)) return false;
   std::sort(options.codes.begin(), options.codes.end());
   options.codes.erase(std::unique(options.codes.begin(), options.codes.end()), options.codes.end());
   return true;

@@ -2,12 +2,11 @@
 //
 // Exit status: 0 success, 1 a puzzle is not unique (or not line-solvable when that is
 // required, or a pack's difficulty curve falls), 2 bad input or usage. Errors are one line, "FILE:LINE: message".
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "game/puzzle/nonogram/text_lines.h"
+#include "tools/common/tool_args.h"
 #include "tools/levels/commands.h"
 
 namespace {
@@ -54,56 +53,33 @@ int main(int argc, char** argv) {
         return levels_tool::kExitOk;
     }
     levels_tool::GG_OPTIONS options;
-    for (int i = 2; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "-o" || argument == "--template" || argument == "--threshold" || argument == "--max-work" ||
-            argument == "--allow-drop") {
-            if (!hasValue) {
-                std::cerr << "tessalune-levels: " << argument << " needs a value\n";
-                return levels_tool::kExitBadInput;
-            }
-            const std::string value = argv[++i];
-            auto bad = [&]() {
-                std::cerr << "tessalune-levels: bad value \"" << value << "\" for " << argument << "\n";
-                return levels_tool::kExitBadInput;
-            };
-            if (argument == "-o") {
-                options.output = value;
-            } else if (argument == "--template") {
-                options.templatePath = value;
-            } else if (argument == "--allow-drop") {
-                char* end = nullptr;
-                const double drop = std::strtod(value.c_str(), &end);
-                if (value.empty() || *end != '\0' || !(drop >= 0.0 && drop <= 1000.0)) {
-                    return bad();
-                }
-                options.allowedDrop = drop;
-            } else {
-                const std::optional<long> number = nonogram_text::parseInteger(value);
-                const bool threshold = argument == "--threshold";
-                if (!number || *number < (threshold ? 0 : 1) || *number > (threshold ? 256 : 1'000'000)) {
-                    return bad();
-                }
-                if (threshold) {
-                    options.threshold = static_cast<int>(*number);
-                } else {
-                    options.maxWorkMillions = *number;
-                }
-            }
-        } else if (argument == "--require-line-solvable") {
-            options.requireLineSolvable = true;
-        } else if (argument == "--score") {
-            options.score = true;
-        } else if (argument == "--no-check") {
-            options.skipCheck = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "tessalune-levels: unknown option " << argument << "\n";
-            return levels_tool::kExitBadInput;
-        } else {
-            options.files.push_back(argument);
-        }
+    tool_args::Args args;
+    std::string error;
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    const bool parsed = tool_args::parse(words,
+                                         {{"-o"},
+                                          {"--template"},
+                                          {"--threshold"},
+                                          {"--max-work"},
+                                          {"--allow-drop"},
+                                          {"--require-line-solvable", false},
+                                          {"--score", false},
+                                          {"--no-check", false}},
+                                         args, error);
+    long long threshold = options.threshold;
+    if (!parsed || !tool_args::integerOption(args, "--threshold", 0, 256, threshold, error) ||
+        !tool_args::integerOption(args, "--max-work", 1, 1'000'000, options.maxWorkMillions, error) ||
+        !tool_args::numberOption(args, "--allow-drop", 0.0, 1000.0, options.allowedDrop, error)) {
+        std::cerr << "tessalune-levels: " << error << "\n";
+        return levels_tool::kExitBadInput;
     }
+    options.output = args.value("-o");
+    options.templatePath = args.value("--template");
+    options.threshold = static_cast<int>(threshold);
+    options.requireLineSolvable = args.has("--require-line-solvable");
+    options.score = args.has("--score");
+    options.skipCheck = args.has("--no-check");
+    options.files = args.positional;
     if (command == "compile") {
         return levels_tool::compile(options);
     }

@@ -1,5 +1,7 @@
 #include "tools/pack/pack_options.h"
 
+#include "tools/common/tool_args.h"
+
 namespace pack {
 
 std::string usageText() {
@@ -16,61 +18,44 @@ std::string usageText() {
 
 bool parseOptions(const std::vector<std::string>& args, PackOptions& options, std::string& error) {
     options = PackOptions{};
-    if (args.empty()) {
+    tool_args::Args parsed;
+    if (!tool_args::parse(args, {{"--root"}, {"--mount"}, {"--password"}}, parsed, error)) {
+        return false;
+    }
+    if (parsed.positional.empty()) {
         error = "no command given";
         return false;
     }
-    options.command = args[0];
+    options.command = parsed.positional[0];
+    const std::vector<std::string> operands(parsed.positional.begin() + 1, parsed.positional.end());
     if (options.command == "pack") {
-        if (args.size() != 3) {
+        if (operands.size() != 2 || !parsed.options.empty()) {
             error = "pack needs exactly IN and OUT";
             return false;
         }
-        options.input = args[1];
-        options.output = args[2];
+        options.input = operands[0];
+        options.output = operands[1];
         return true;
     }
     if (options.command != "cat" && options.command != "ls") {
         error = "unknown command \"" + options.command + "\"";
         return false;
     }
-
-    std::vector<std::string> positional;
-    bool hasRoot = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--root" || arg == "--mount" || arg == "--password";
-        if (takesValue && i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        if (arg == "--root") {
-            options.root = args[++i];
-            hasRoot = true;
-        } else if (arg == "--mount") {
-            options.mounts.push_back(args[++i]);
-        } else if (arg == "--password") {
-            options.password = args[++i];
-            options.hasPassword = true;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            error = "unknown option " + arg;
-            return false;
-        } else {
-            positional.push_back(arg);
-        }
-    }
-    if (!hasRoot || options.root.empty()) {
+    options.root = parsed.value("--root");
+    options.mounts = parsed.values("--mount");
+    options.hasPassword = parsed.has("--password");
+    options.password = parsed.value("--password");
+    if (options.root.empty()) {
         error = options.command + " needs --root DIR";
         return false;
     }
     const std::size_t wanted = options.command == "cat" ? 1 : 0;
-    if (positional.size() != wanted) {
-        error = options.command == "cat" ? "cat needs exactly one NAME"
-                                         : "ls takes no file names";
+    if (operands.size() != wanted) {
+        error = options.command == "cat" ? "cat needs exactly one NAME" : "ls takes no file names";
         return false;
     }
     if (wanted == 1) {
-        options.name = positional[0];
+        options.name = operands[0];
     }
     return true;
 }

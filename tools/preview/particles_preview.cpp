@@ -16,15 +16,6 @@ namespace preview {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr float kMostSeconds = 600.0f;
-
-bool parseSeconds(const std::string& text, float& seconds) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    seconds = std::strtof(start, &end);
-    return end != start && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0f &&
-           seconds <= kMostSeconds;
-}
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "tools/preview/preview_args.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <optional>
+
+#include "engine/core/text/text_reading.h"
+#include "tools/common/tool_args.h"
 
 namespace preview {
 
@@ -16,43 +18,50 @@ std::vector<std::string> PreviewArgs::values(const std::string& name) const {
 }
 
 bool parseArgs(const std::vector<std::string>& args, PreviewArgs& out, std::string& error) {
-    if (args.empty() || args[0].rfind("--", 0) == 0) {
+    tool_args::Args parsed;
+    const bool ok = tool_args::parse(args,
+                                     {{"--root"}, {"--mount"}, {"--file"}, {"--out"}, {"--clear"}, {"--font"},
+                                      {"--texture"}, {"--text"}, {"--at"}, {"--align"}, {"--color"}, {"--fonts"},
+                                      {"--pointer"}, {"--seconds"}},
+                                     parsed, error);
+    if (!ok) return false;
+    if (parsed.positional.empty() || args.empty() || args[0] != parsed.positional[0]) {
         error = "missing subcommand";
         return false;
     }
-    out.command = args[0];
-    for (std::size_t i = 1; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (name.size() <= 2 || name.rfind("--", 0) != 0) {
-            error = "unexpected argument \"" + name + "\"";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = name + " needs a value";
-            return false;
-        }
-        out.options[name.substr(2)].push_back(args[i + 1]);
+    if (parsed.positional.size() > 1) {
+        error = "unexpected argument \"" + parsed.positional[1] + "\"";
+        return false;
     }
+    out.command = parsed.positional[0];
+    for (const auto& [name, value] : parsed.options) out.options[name.substr(2)].push_back(value);
     return true;
 }
 
 bool parseColour(const std::string& text, std::uint32_t& argb) {
     if (text.size() != 8) return false;
-    for (const char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
-    }
-    argb = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    const std::optional<std::uint64_t> value = KEZ::text::parseHex(text);
+    if (!value) return false;
+    argb = static_cast<std::uint32_t>(*value);
     return true;
 }
 
 bool parsePoint(const std::string& text, float& x, float& y) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    x = std::strtof(start, &end);
-    if (end == start || *end != ',') return false;
-    start = end + 1;
-    y = std::strtof(start, &end);
-    return end != start && *end == '\0';
+    const std::vector<std::string> parts = KEZ::text::split(text, ',');
+    if (parts.size() != 2) return false;
+    const std::optional<double> px = KEZ::text::parseFloat(parts[0], -kMostCoordinate, kMostCoordinate);
+    const std::optional<double> py = KEZ::text::parseFloat(parts[1], -kMostCoordinate, kMostCoordinate);
+    if (!px || !py) return false;
+    x = static_cast<float>(*px);
+    y = static_cast<float>(*py);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, float& seconds) {
+    const std::optional<double> value = KEZ::text::parseFloat(text, 0.0, kMostSeconds);
+    if (!value) return false;
+    seconds = static_cast<float>(*value);
+    return true;
 }
 
 }  // namespace preview

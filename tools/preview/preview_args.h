@@ -1,5 +1,6 @@
 // Command line of morvane-preview: a subcommand followed by "--name value" options (an option
-// may repeat, e.g. --mount). Each subcommand checks the options it needs.
+// may repeat, e.g. --mount), read by the tools' shared reader. Each subcommand checks the
+// options it needs.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,12 @@ bool parseArgs(const std::vector<std::string>& args, PreviewArgs& out, std::stri
 
 // "AARRGGBB" (exactly eight hexadecimal digits).
 bool parseColour(const std::string& text, std::uint32_t& argb);
-// "X,Y" with two decimal numbers.
+// "X,Y" with two decimal numbers, each within +-kMostCoordinate.
+constexpr double kMostCoordinate = 100000.0;
 bool parsePoint(const std::string& text, float& x, float& y);
+
+// Seconds of frames to run, 0 to kMostSeconds: every preview ends in bounded time.
+constexpr double kMostSeconds = 600.0;
+bool parseSeconds(const std::string& text, float& seconds);
 
 }  // namespace preview

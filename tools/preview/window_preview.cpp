@@ -47,13 +47,8 @@ int runWindow(const PreviewArgs& args) {
         return report("window: --pointer takes X,Y", kBadCommandLine);
     }
     float seconds = -1.0f;
-    if (args.has("seconds")) {
-        char* end = nullptr;
-        const std::string text = args.value("seconds");
-        seconds = std::strtof(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || seconds < 0.0f) {
-            return report("window: --seconds takes a number of seconds", kBadCommandLine);
-        }
+    if (args.has("seconds") && !parseSeconds(args.value("seconds"), seconds)) {
+        return report("window: --seconds takes a number from 0 to 600", kBadCommandLine);
     }
 
     PreviewStage stage;
