@@ -4,6 +4,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
+#include "engine/core/process_end.h"
+#include "engine/core/thread_registry.h"
 
 namespace KEZ {
 
@@ -39,6 +41,12 @@ std::int32_t entryPoint(int argc, const char* const* argv) {
 
 int processExitStatus(std::int32_t result) {
     return result == KCResult::kRunOk || result == KCResult::kSuccess ? 0 : 1;
+}
+
+int programMain(int argc, const char* const* argv) {
+    const int status = processExitStatus(entryPoint(argc, argv));
+    if (anyWorkerRunning()) endProcessNow(status);
+    return status;
 }
 
 }  // namespace KEZ

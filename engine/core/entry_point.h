@@ -24,4 +24,9 @@ std::int32_t entryPoint(int argc, const char* const* argv);
 // (100500 would come out as 148), so they stay inside and are mapped only here.
 int processExitStatus(std::int32_t result);
 
+// The whole program: entryPoint, then its exit status (processExitStatus). When a worker still
+// runs (the window was closed while the loader thread was loading) the process ends at once
+// with that status instead of returning into the static destructors the worker may still use.
+int programMain(int argc, const char* const* argv);
+
 }  // namespace KEZ

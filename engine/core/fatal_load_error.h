@@ -1,5 +1,6 @@
 // The one reaction to a required data file that is missing or cannot be parsed: a message box
-// naming the file, then the process ends with exit code -1. Callers decide which files are
+// naming the file (and the same text on stderr), then the process ends with exit code -1 at
+// once, from whichever thread found the fault (see process_end.h). Callers decide which files are
 // required; optional files just leave their feature empty.
 #pragma once
 

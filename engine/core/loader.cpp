@@ -16,6 +16,14 @@ void KC_LOADER::stopThread() {
     thread = nullptr;
 }
 
+bool KC_LOADER::isFinished() {
+    if (progress.load() < 100) return false;
+    std::int32_t code = 0;
+    // The worker reports 100 before it returns; a failure found after that must not be read
+    // as success in between.
+    return !workerExitCode(thread, code) || code != kStillActive;
+}
+
 void KC_LOADER::start() {
     thread = createWorker(&KC_LOADER::runThread, reinterpret_cast<std::uintptr_t>(this));
 }

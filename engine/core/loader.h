@@ -23,7 +23,10 @@ public:
 
     // Starts `threadFunction` on a worker thread.
     virtual void start();
-    virtual bool isFinished() { return progress.load() >= 100; }
+    // True once the work is done: progress has reached 100 and the thread has returned, so its
+    // exit code (success or KCResult::kLoaderFailed) can be read. A loader without a thread
+    // goes by progress alone.
+    virtual bool isFinished();
     virtual void draw() = 0;
     virtual void update() = 0;
 

@@ -16,6 +16,8 @@ void showMessageBox(const std::string& caption, const std::string& text) {
     std::fflush(stderr);
 }
 
+bool hasMessageBoxHandler() { return gHandler != nullptr; }
+
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler old = gHandler;
     gHandler = handler;

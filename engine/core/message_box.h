@@ -13,6 +13,9 @@ using MessageBoxHandler = void (*)(const std::string& caption, const std::string
 // Shows a modal box with the caption and text, or prints "caption: text" to stderr.
 void showMessageBox(const std::string& caption, const std::string& text);
 
+// Whether a platform handler is installed (false: showMessageBox prints to stderr).
+bool hasMessageBoxHandler();
+
 // Installs the platform's handler (nullptr restores the stderr fallback). Returns the old one.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 

@@ -19,6 +19,10 @@ bool lzoReady() {
 
 namespace KEZ {
 
+bool isKezlzo(const std::uint8_t* bytes, std::size_t size) {
+    return bytes != nullptr && size >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
+
 std::vector<std::uint8_t> packKezlzo(const std::uint8_t* bytes, std::size_t size) {
     if (!lzoReady() || size > kPackedSizeLimit) {
         return {};

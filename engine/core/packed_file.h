@@ -17,6 +17,9 @@ namespace KEZ {
 // allocation: no data file comes near it, and a corrupt size field must not reserve gigabytes.
 constexpr std::uint32_t kPackedSizeLimit = 256u * 1024u * 1024u;
 
+// Whether `bytes` start with the kezlzo magic (a packed file image).
+bool isKezlzo(const std::uint8_t* bytes, std::size_t size);
+
 // Compresses `bytes` into a complete kezlzo file image (LZO1X-1). Empty on failure.
 std::vector<std::uint8_t> packKezlzo(const std::uint8_t* bytes, std::size_t size);
 

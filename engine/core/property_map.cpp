@@ -9,10 +9,9 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Text to number, the way a decimal stream extraction reads it: skip leading white space, take
+// ---- Text to number -----------------------------------------------------------------------------
+// The way a decimal stream extraction reads it: skip leading white space, take
 // the longest number prefix, ignore the rest; 0 when there is no number; saturate on overflow.
-// ---------------------------------------------------------------------------------------------
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -123,10 +122,9 @@ KS_VECTOR2 parseVector(const std::string& text) {
             static_cast<float>(std::strtod(tokens[1].c_str(), nullptr))};
 }
 
-// ---------------------------------------------------------------------------------------------
-// Float to integer views: truncation toward zero. Values the target cannot hold (and NaN) give
+// ---- Float to integer views ---------------------------------------------------------------------
+// Truncation toward zero. Values the target cannot hold (and NaN) give
 // the "integer indefinite" value of x86 conversions instead of undefined behaviour.
-// ---------------------------------------------------------------------------------------------
 
 std::int32_t truncateToInt(float value) {
     if (!(value > -2147483649.0f && value < 2147483648.0f)) {
@@ -149,9 +147,7 @@ std::string formatGeneral(float value) {
 
 }  // namespace
 
-// =============================================================================================
-// KCProperty
-// =============================================================================================
+// ---- KCProperty ---------------------------------------------------------------------------------
 
 KCProperty::KCProperty(const KCProperty& other)
     : asInt(other.asInt),
@@ -218,9 +214,7 @@ void KCProperty::notifyOwner() {
     if (mOwner != nullptr) mOwner->propertyChanged(*this);
 }
 
-// =============================================================================================
-// KCPropertyMap
-// =============================================================================================
+// ---- KCPropertyMap ------------------------------------------------------------------------------
 
 KCPropertyMap::KCPropertyMap(const KCPropertyMap& other)
     : mEntries(other.mEntries), mListenerData(other.mListenerData), mListener(other.mListener) {
@@ -305,9 +299,11 @@ void KCPropertyMap::propertyChanged(KCProperty& property) {
 KCProperty& KCPropertyMap::find(const std::string& key) {
     auto found = mEntries.find(key);
     if (found != mEntries.end()) return found->second;
-    // Zeroed on every miss so one caller's writes never show up as another missing key.
-    mMissing = KCProperty();
-    return mMissing;
+    // Zeroed on every miss so one caller's writes never show up on a later miss.
+    std::lock_guard<std::mutex> guard(mMisses->lock);
+    KCProperty& missing = mMisses->slots[{std::this_thread::get_id(), key}];
+    missing = KCProperty();
+    return missing;
 }
 
 const KCProperty& KCPropertyMap::find(const std::string& key) const {

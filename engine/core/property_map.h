@@ -10,7 +10,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "engine/core/vector2.h"
 
@@ -75,7 +79,8 @@ public:
 
     // The property stored under `key`. For a missing key the result is a neutral property
     // (all views zero or empty) that belongs to no map: it can be read, and written to,
-    // without creating an entry. Each miss hands it out freshly zeroed.
+    // without creating an entry. Each miss hands it out freshly zeroed; misses of different
+    // keys, or on different threads, never share one (the loader thread reads settings too).
     KCProperty& find(const std::string& key);
     const KCProperty& find(const std::string& key) const;
     bool contains(const std::string& key) const { return mEntries.count(key) != 0; }
@@ -103,5 +108,11 @@ private:
     Entries mEntries;
     std::uintptr_t mListenerData = 0;
     Listener mListener = nullptr;
-    KCProperty mMissing;  // handed out by find() for an absent key
+    // Handed out by find() for absent keys: one per thread and key, kept (node-based, so
+    // references stay valid) until the map goes.
+    struct Misses {
+        std::mutex lock;
+        std::map<std::pair<std::thread::id, std::string>, KCProperty> slots;
+    };
+    std::unique_ptr<Misses> mMisses = std::make_unique<Misses>();
 };

@@ -110,6 +110,13 @@ std::size_t workerCount() {
     return registry().size();
 }
 
+bool anyWorkerRunning() {
+    std::lock_guard<std::mutex> guard(gRegistryLock);
+    return std::any_of(registry().begin(), registry().end(), [](const auto& record) {
+        return record->handle && !record->handle->state->finished.load();
+    });
+}
+
 bool workerExitCode(const KS_THREAD_RECORD* record, std::int32_t& code) {
     if (record == nullptr || !record->handle) return false;
     code = record->handle->state->exitCode.load();

@@ -46,6 +46,9 @@ void forgetWorker(KS_THREAD_RECORD* record);
 // Number of records in the registry.
 std::size_t workerCount();
 
+// Whether any registered worker's thread is still running.
+bool anyWorkerRunning();
+
 // Reads the thread's exit code: kStillActive while it runs. False when there is no thread
 // to ask (no record or no handle).
 bool workerExitCode(const KS_THREAD_RECORD* record, std::int32_t& code);

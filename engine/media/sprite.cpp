@@ -62,7 +62,11 @@ void G_SPRITE::shareTransform(KCTransform* shared) {
     ownsTransform = true;
 }
 
-bool G_SPRITE::showsDefaultTexture() const { return mesh.texture == KEZ::defaultTexture(); }
+// No texture at all counts as the default one: a sprite built before the renderer existed
+// holds null, and must still load its file once there is a renderer.
+bool G_SPRITE::showsDefaultTexture() const {
+    return mesh.texture == nullptr || mesh.texture == KEZ::defaultTexture();
+}
 
 void G_SPRITE::setTexture(KCTexture* texture) {
     mesh.texture = texture;

@@ -111,6 +111,10 @@ KCRenderer::~KCRenderer() {
 
 bool KCRenderer::hasDevice() const { return device_ != nullptr; }
 
+// Device creation, step by step: a GL 3.3 core context with the two shader programs, the mesh
+// and point buffers with their vertex layouts, the sampler objects, then the state every frame
+// starts from (back buffer, default texture, camera). Each step leaves what it made in the
+// device, whose destructor releases it when a later step fails.
 int KCRenderer::initDevice(KCSystemWindow* window, float zNear, float zFar) {
     window_ = window;
     nearPlane = zNear;
@@ -118,31 +122,46 @@ int KCRenderer::initDevice(KCSystemWindow* window, float zNear, float zFar) {
     if (window == nullptr || window->handle == nullptr || device_) {
         return device_ ? KCResult::kSuccess : KCResult::kFailure;
     }
+    auto device = std::make_unique<Device>();
+    if (!createContext(*device, *window)) {
+        return KCResult::kFailure;
+    }
+    createMeshBuffers(*device);
+    createPointBuffers(*device);
+    createSamplers(*device);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    device_ = std::move(device);
+    return startFromDefaults() ? KCResult::kSuccess : KCResult::kFailure;
+}
+
+bool KCRenderer::createContext(Device& device, KCSystemWindow& window) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    auto device = std::make_unique<Device>();
-    device->window = window->handle;
-    device->context = SDL_GL_CreateContext(window->handle);
-    if (device->context == nullptr) {
-        return KCResult::kFailure;
+    device.window = window.handle;
+    device.context = SDL_GL_CreateContext(window.handle);
+    if (device.context == nullptr) {
+        return false;
     }
-    if (SDL_GL_MakeCurrent(window->handle, device->context) != 0 || epoxy_gl_version() < 33 ||
-        !KEZ::buildMeshProgram(device->mesh) || !KEZ::buildPointSpriteProgram(device->points)) {
-        return KCResult::kFailure;  // the device's destructor releases what was made
+    if (SDL_GL_MakeCurrent(window.handle, device.context) != 0 || epoxy_gl_version() < 33 ||
+        !KEZ::buildMeshProgram(device.mesh) || !KEZ::buildPointSpriteProgram(device.points)) {
+        return false;
     }
     glThread_ = std::this_thread::get_id();
     SDL_GL_SetSwapInterval(1);  // present on the vertical retrace
+    return true;
+}
 
-    // Mesh layout: KCVertex; the normal is not used by the shaders.
-    glGenVertexArrays(1, &device->meshArray);
-    glGenBuffers(1, &device->vertexBuffer);
-    glGenBuffers(1, &device->indexBuffer);
-    glBindVertexArray(device->meshArray);
-    glBindBuffer(GL_ARRAY_BUFFER, device->vertexBuffer);
+// Mesh layout: KCVertex; the normal is not used by the shaders.
+void KCRenderer::createMeshBuffers(Device& device) {
+    glGenVertexArrays(1, &device.meshArray);
+    glGenBuffers(1, &device.vertexBuffer);
+    glGenBuffers(1, &device.indexBuffer);
+    glBindVertexArray(device.meshArray);
+    glBindBuffer(GL_ARRAY_BUFFER, device.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(KCVertex), nullptr, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(std::uint16_t), nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(KCVertex), reinterpret_cast<void*>(offsetof(KCVertex, x)));
@@ -151,11 +170,14 @@ int KCRenderer::initDevice(KCSystemWindow* window, float zNear, float zFar) {
                           reinterpret_cast<void*>(offsetof(KCVertex, colour)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(KCVertex), reinterpret_cast<void*>(offsetof(KCVertex, u)));
+}
 
-    glGenVertexArrays(1, &device->pointArray);
-    glGenBuffers(1, &device->pointBuffer);
-    glBindVertexArray(device->pointArray);
-    glBindBuffer(GL_ARRAY_BUFFER, device->pointBuffer);
+// Point-sprite layout: KS_POINT_VERTEX. The mesh layout stays bound afterwards.
+void KCRenderer::createPointBuffers(Device& device) {
+    glGenVertexArrays(1, &device.pointArray);
+    glGenBuffers(1, &device.pointBuffer);
+    glBindVertexArray(device.pointArray);
+    glBindBuffer(GL_ARRAY_BUFFER, device.pointBuffer);
     glBufferData(GL_ARRAY_BUFFER, kPointCapacity * sizeof(KS_POINT_VERTEX), nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(KS_POINT_VERTEX),
@@ -166,44 +188,48 @@ int KCRenderer::initDevice(KCSystemWindow* window, float zNear, float zFar) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(KS_POINT_VERTEX),
                           reinterpret_cast<void*>(offsetof(KS_POINT_VERTEX, colour)));
-    glBindVertexArray(device->meshArray);
+    glBindVertexArray(device.meshArray);
+}
 
+// One sampler per filter kind and addressing: the state word picks one per batch.
+void KCRenderer::createSamplers(Device& device) {
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &device->maxAnisotropy);
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &device.maxAnisotropy);
     }
-    glGenSamplers(kFilterKinds * kAddressKinds, &device->samplers[0][0]);
+    glGenSamplers(kFilterKinds * kAddressKinds, &device.samplers[0][0]);
     for (int f = 0; f < kFilterKinds; ++f) {
         for (int a = 0; a < kAddressKinds; ++a) {
-            const GLuint s = device->samplers[f][a];
+            const GLuint s = device.samplers[f][a];
             const GLint filter = f == 0 ? GL_NEAREST : GL_LINEAR;
             glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
             glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
             glSamplerParameteri(s, GL_TEXTURE_WRAP_S, (a & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
             glSamplerParameteri(s, GL_TEXTURE_WRAP_T, (a & 2) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-            if (f == 2 && device->maxAnisotropy > 1.0f) {
-                glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, device->maxAnisotropy);
+            if (f == 2 && device.maxAnisotropy > 1.0f) {
+                glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, device.maxAnisotropy);
             }
         }
     }
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    device_ = std::move(device);
+}
 
+// 1024 x 768 windowed, the back buffer made, the default texture, camera A and its projection.
+bool KCRenderer::startFromDefaults() {
     logicalWidth = backBufferWidth = 1024;
     logicalHeight = backBufferHeight = 768;
     fullscreen = keepDesktopResolution = false;
     if (reset() != KCResult::kSuccess) {
         device_.reset();
-        return KCResult::kFailure;
+        return false;
     }
     defaultTexture = createTexture(kDefaultTextureSize, kDefaultTextureSize);
     if (defaultTexture == nullptr) {
-        return KCResult::kFailure;
+        return false;
     }
     flush();
     activeCamera = &cameraA;
     setProjection();
-    return KCResult::kSuccess;
+    return true;
 }
 
 bool KCRenderer::createBackBuffer() {
@@ -375,8 +401,21 @@ int KCRenderer::endFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool sameSize = drawableWidth == backBufferWidth && drawableHeight == backBufferHeight;
-    glBlitFramebuffer(0, 0, backBufferWidth, backBufferHeight, 0, 0, drawableWidth, drawableHeight,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    if (sameSize) {
+        glBlitFramebuffer(0, 0, backBufferWidth, backBufferHeight, 0, 0, drawableWidth, drawableHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        // Whatever size the window really has, the picture keeps its aspect with black bars,
+        // exactly where the window maps the pointer (fitInto serves both).
+        const KS_LETTERBOX fit = fitInto(backBufferWidth, backBufferHeight, drawableWidth, drawableHeight);
+        const auto x0 = static_cast<GLint>(std::lround(fit.offsetX));
+        const auto y0 = static_cast<GLint>(std::lround(fit.offsetY));
+        const auto x1 = static_cast<GLint>(std::lround(fit.offsetX + static_cast<float>(backBufferWidth) * fit.scale));
+        const auto y1 = static_cast<GLint>(std::lround(fit.offsetY + static_cast<float>(backBufferHeight) * fit.scale));
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, backBufferWidth, backBufferHeight, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(d.window);
     glBindFramebuffer(GL_FRAMEBUFFER, d.frameBuffer);
     frameOpen = false;
@@ -390,7 +429,8 @@ void KCRenderer::bindTexture(KCTexture* texture, std::uint32_t state) {
     }
     const bool textured = (state & kTextured) != 0 && texture != nullptr;
     if (textured && texture->glName == 0) {
-        upload(*texture);
+        std::lock_guard<std::mutex> lock(texturesLock_);
+        uploadLocked(*texture);
     }
     glBindTexture(GL_TEXTURE_2D, textured ? texture->glName : 0);
     device_->textured = textured;
@@ -550,17 +590,16 @@ void KCRenderer::drawPointSprites(const KS_POINT_VERTEX* points, int count, KCTe
     glUseProgram(d.mesh.program);
 }
 
-// ---- Textures --------------------------------------------------------------------------------
+// ---- Textures -----------------------------------------------------------------------------------
 
-void KCRenderer::upload(KCTexture& texture) {
+// Called with texturesLock_ held: a texture is only ever deleted, and its GL name only written,
+// under that lock, so the loader thread cannot release what is being uploaded.
+void KCRenderer::uploadLocked(KCTexture& texture) {
     if (!device_ || !onGlThread()) {
         return;
     }
     std::vector<std::uint8_t> pixels;
-    {
-        std::lock_guard<std::mutex> lock(texturesLock_);
-        pixels.swap(texture.pending);
-    }
+    pixels.swap(texture.pending);
     if (texture.glName == 0) {
         glGenTextures(1, &texture.glName);
         glBindTexture(GL_TEXTURE_2D, texture.glName);
@@ -580,21 +619,17 @@ void KCRenderer::upload(KCTexture& texture) {
 }
 
 void KCRenderer::uploadPending() {
-    std::vector<KCTexture*> waiting;
-    {
-        std::lock_guard<std::mutex> lock(texturesLock_);
-        if (!deadTextureNames_.empty()) {
-            glDeleteTextures(static_cast<GLsizei>(deadTextureNames_.size()), deadTextureNames_.data());
-            deadTextureNames_.clear();
-        }
-        for (auto& [key, texture] : textures_) {
-            if (texture->glName == 0 || !texture->pending.empty()) {
-                waiting.push_back(key);
-            }
-        }
+    // The uploads happen under the lock too: a texture gathered here and released by the
+    // loader thread before its upload would otherwise be uploaded after it was deleted.
+    std::lock_guard<std::mutex> lock(texturesLock_);
+    if (!deadTextureNames_.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(deadTextureNames_.size()), deadTextureNames_.data());
+        deadTextureNames_.clear();
     }
-    for (KCTexture* texture : waiting) {
-        upload(*texture);
+    for (auto& [key, texture] : textures_) {
+        if (texture->glName == 0 || !texture->pending.empty()) {
+            uploadLocked(*texture);
+        }
     }
 }
 
@@ -604,12 +639,10 @@ KCTexture* KCRenderer::adoptTexture(KS_IMAGE&& image) {
     texture->height = image.height;
     texture->pending = std::move(image.rgba);
     KCTexture* raw = texture.get();
-    {
-        std::lock_guard<std::mutex> lock(texturesLock_);
-        textures_.emplace(raw, std::move(texture));
-    }
+    std::lock_guard<std::mutex> lock(texturesLock_);
+    textures_.emplace(raw, std::move(texture));
     if (onGlThread()) {
-        upload(*raw);
+        uploadLocked(*raw);
     }
     return raw;
 }
@@ -629,19 +662,17 @@ bool KCRenderer::writeTexture(KCTexture* texture, const std::uint8_t* rgba) {
     if (texture == nullptr || rgba == nullptr) {
         return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(texturesLock_);
-        if (textures_.find(texture) == textures_.end()) {
-            return false;
-        }
-        texture->pending.assign(rgba, rgba + static_cast<std::size_t>(texture->width) *
-                                                 static_cast<std::size_t>(texture->height) * 4);
+    if (texture == currentTexture && onGlThread()) {
+        flush();  // the open batch was drawn with the old pixels
     }
+    std::lock_guard<std::mutex> lock(texturesLock_);
+    if (textures_.find(texture) == textures_.end()) {
+        return false;
+    }
+    texture->pending.assign(rgba, rgba + static_cast<std::size_t>(texture->width) *
+                                             static_cast<std::size_t>(texture->height) * 4);
     if (onGlThread() && texture->glName != 0) {
-        if (texture == currentTexture) {
-            flush();  // the open batch was drawn with the old pixels
-        }
-        upload(*texture);
+        uploadLocked(*texture);
     }
     return true;
 }
@@ -698,7 +729,7 @@ std::size_t KCRenderer::textureCount() const {
     return textures_.size();
 }
 
-// ---- Screenshots -----------------------------------------------------------------------------
+// ---- Screenshots --------------------------------------------------------------------------------
 
 bool KCRenderer::readBackBuffer(std::vector<std::uint8_t>& rgba, std::int32_t& w, std::int32_t& h) {
     if (!device_ || !onGlThread()) {

@@ -178,10 +178,15 @@ private:
     bool matrixDirty_ = true;
 
     bool onGlThread() const { return std::this_thread::get_id() == glThread_; }
+    bool createContext(Device& device, KCSystemWindow& window);
+    void createMeshBuffers(Device& device);
+    void createPointBuffers(Device& device);
+    void createSamplers(Device& device);
+    bool startFromDefaults();
     KCTexture* adoptTexture(KS_IMAGE&& image);
     KCTexture* fallbackTexture();
     void uploadPending();
-    void upload(KCTexture& texture);
+    void uploadLocked(KCTexture& texture);
     void bindTexture(KCTexture* texture, std::uint32_t state);
     void applyState(std::uint32_t state, bool force);
     void useProgram(const KS_GL_PROGRAM& program);

@@ -55,7 +55,11 @@ SDL_Surface* makeIcon() {
 // process ends. Windows may come and go (tests, display changes), and reloading Mesa's drivers
 // for each gains nothing; drivers unloaded mid-process also leave their allocations without a
 // module name, which leak checkers then blame on us.
+// SDL would turn SIGINT and SIGTERM into a quit event that only a program pumping events and
+// honouring close requests notices; tools do neither and would ignore both. Without SDL's
+// handlers a signal keeps its usual effect, and the game installs its own that end the loop.
 bool startVideoOnce() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     return started;
 }
@@ -130,32 +134,35 @@ void KCSystemWindow::setDisplayMode(std::int32_t w, std::int32_t h, bool fullscr
     updateLetterbox();
 }
 
+KS_LETTERBOX fitInto(std::int32_t w, std::int32_t h, std::int32_t areaW, std::int32_t areaH) {
+    KS_LETTERBOX fit;
+    if (w <= 0 || h <= 0 || areaW <= 0 || areaH <= 0) return fit;
+    const float sx = static_cast<float>(areaW) / static_cast<float>(w);
+    const float sy = static_cast<float>(areaH) / static_cast<float>(h);
+    fit.scale = sx < sy ? sx : sy;
+    fit.offsetX = (static_cast<float>(areaW) - static_cast<float>(w) * fit.scale) * 0.5f;
+    fit.offsetY = (static_cast<float>(areaH) - static_cast<float>(h) * fit.scale) * 0.5f;
+    return fit;
+}
+
 void KCSystemWindow::updateLetterbox() {
-    if (!fullscreen) {
-        return;
+    std::int32_t areaW = width, areaH = height;
+    if (fullscreen && keepDesktopResolution) {
+        areaW = desktopWidth;
+        areaH = desktopHeight;
+    } else if (handle != nullptr) {
+        SDL_GetWindowSize(handle, &areaW, &areaH);
     }
-    if (width == desktopWidth && height == desktopHeight) {
-        scale = 1.0f;
-        offsetX = 0.0f;
-        offsetY = 0.0f;
-        return;
-    }
-    const float sx = static_cast<float>(desktopWidth) / static_cast<float>(width);
-    const float sy = static_cast<float>(desktopHeight) / static_cast<float>(height);
-    scale = sx < sy ? sx : sy;
-    offsetX = (static_cast<float>(desktopWidth) - static_cast<float>(width) * scale) * 0.5f;
-    offsetY = (static_cast<float>(desktopHeight) - static_cast<float>(height) * scale) * 0.5f;
+    const KS_LETTERBOX fit = fitInto(width, height, areaW, areaH);
+    scale = fit.scale;
+    offsetX = fit.offsetX;
+    offsetY = fit.offsetY;
 }
 
 void KCSystemWindow::toLogical(std::int32_t windowX, std::int32_t windowY, std::int32_t& x,
                                std::int32_t& y) const {
-    if (fullscreen && keepDesktopResolution && scale > 0.0f) {
-        x = static_cast<std::int32_t>((static_cast<float>(windowX) - offsetX) / scale);
-        y = static_cast<std::int32_t>((static_cast<float>(windowY) - offsetY) / scale);
-        return;
-    }
-    x = windowX;
-    y = windowY;
+    x = static_cast<std::int32_t>(std::floor((static_cast<float>(windowX) - offsetX) / scale));
+    y = static_cast<std::int32_t>(std::floor((static_cast<float>(windowY) - offsetY) / scale));
 }
 
 void KCSystemWindow::setTitle(const std::string& title) {
@@ -216,6 +223,7 @@ void KCSystemWindow::pumpMessages(KCInput& input) {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: fire(gApp.onFocusGained); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: fire(gApp.onFocusLost); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateLetterbox(); break;
                     case SDL_WINDOWEVENT_CLOSE:
                         // Only the game decides whether to close; the window stays.
                         closeSeen = true;

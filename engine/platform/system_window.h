@@ -2,8 +2,10 @@
 // that turns SDL events into the engine's input state and application callbacks.
 //
 // Windowed: a fixed-size frame centred on the desktop. Full screen: a borderless window that
-// covers the desktop; with `keepDesktopResolution` the logical screen is letterboxed onto it
-// and pointer positions are mapped back into logical pixels with `scale` and the offsets.
+// covers the desktop. In both, the logical screen is shown letterboxed (aspect kept, centred)
+// on whatever area the window really has (the desktop with `keepDesktopResolution`, else the
+// window's current size, which a window manager may change), and pointer positions are mapped
+// back into logical pixels the same way, with `scale` and the offsets.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,16 @@
 
 class KCInput;
 struct SDL_Window;
+
+// A picture of w x h fitted into an area of areaW x areaH: the largest scale that keeps its
+// aspect, centred. The renderer presents its back buffer with it and the window maps the
+// pointer back with it, so the two always agree. Scale 1 without offsets for empty sizes.
+struct KS_LETTERBOX {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+};
+KS_LETTERBOX fitInto(std::int32_t w, std::int32_t h, std::int32_t areaW, std::int32_t areaH);
 
 class KCSystemWindow {
 public:
@@ -27,7 +39,7 @@ public:
     bool hasMinimize = true;
     bool hasMaximize = false;
 
-    // Letterbox mapping of desktop pixels to logical pixels in full screen.
+    // Letterbox mapping of window pixels to logical pixels.
     float scale = 1.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
@@ -53,7 +65,7 @@ public:
     // (which fires the key and pointer callbacks); focus and close fire their callbacks.
     void pumpMessages(KCInput& input);
 
-    // Maps a position in window pixels to logical pixels (identity unless letterboxed).
+    // Maps a position in window pixels to logical pixels through the letterbox.
     void toLogical(std::int32_t windowX, std::int32_t windowY, std::int32_t& x, std::int32_t& y) const;
 
     void setTitle(const std::string& title);

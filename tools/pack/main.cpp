@@ -33,6 +33,10 @@ int packFile(const pack::PackOptions& options) {
     if (in.bad()) {
         return fail(options.input + ": cannot be read");
     }
+    // The game unpacks once: a file packed twice would reach it as the inner kezlzo image.
+    if (KEZ::isKezlzo(bytes.data(), bytes.size())) {
+        return fail(options.input + ": already a kezlzo file; not packed again");
+    }
     const std::vector<std::uint8_t> packed = KEZ::packKezlzo(bytes.data(), bytes.size());
     if (packed.empty()) {
         return fail(options.input + ": cannot be compressed (larger than " +

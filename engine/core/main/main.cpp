@@ -2,4 +2,4 @@
 // callback table (its static initialiser registers onMain) and never writes its own main.
 #include "engine/core/entry_point.h"
 
-int main(int argc, char** argv) { return KEZ::processExitStatus(KEZ::entryPoint(argc, argv)); }
+int main(int argc, char** argv) { return KEZ::programMain(argc, argv); }

@@ -1,9 +1,20 @@
 #include "engine/gui/pages/page_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace KEZ {
+
+namespace {
+
+std::int32_t clampToInt(long long value) {
+    return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 std::int32_t turnTypeFromName(const char* name) {
     if (name == nullptr) return KTurnType::kMomental;
@@ -30,10 +41,13 @@ std::pair<std::size_t, std::size_t> KSPageGrid::pageRange(std::int32_t page, std
 
 KSPageGrid::Layout KSPageGrid::layout(std::int32_t w, std::int32_t h, std::size_t items) const {
     Layout out;
-    out.pageWidth = columns * w + (columns - 1) * intervalX;
-    out.pageHeight = rows * h + (rows - 1) * intervalY;
-    float x0 = -0.5f * static_cast<float>(out.pageWidth) + 0.5f * static_cast<float>(w);
-    float y0 = -0.5f * static_cast<float>(out.pageHeight) + 0.5f * static_cast<float>(h);
+    // In 64 bits: item sizes and intervals come from data files and may be anything an int holds.
+    const long long width = static_cast<long long>(columns) * w + static_cast<long long>(columns - 1) * intervalX;
+    const long long height = static_cast<long long>(rows) * h + static_cast<long long>(rows - 1) * intervalY;
+    out.pageWidth = clampToInt(width);
+    out.pageHeight = clampToInt(height);
+    float x0 = -0.5f * static_cast<float>(width) + 0.5f * static_cast<float>(w);
+    float y0 = -0.5f * static_cast<float>(height) + 0.5f * static_cast<float>(h);
     std::int32_t col = 0;
     std::int32_t row = 0;
     out.positions.reserve(items);
@@ -51,8 +65,8 @@ KSPageGrid::Layout KSPageGrid::layout(std::int32_t w, std::int32_t h, std::size_
                 x0 += turnOffset.x;
             }
         }
-        out.positions.push_back({static_cast<float>(intervalX + w) * static_cast<float>(col) + x0,
-                                 static_cast<float>(intervalY + h) * static_cast<float>(row) + y0});
+        out.positions.push_back({static_cast<float>(static_cast<long long>(intervalX) + w) * static_cast<float>(col) + x0,
+                                 static_cast<float>(static_cast<long long>(intervalY) + h) * static_cast<float>(row) + y0});
         col += 1;
     }
     return out;

@@ -1,11 +1,13 @@
 #include "engine/gui/pages/pages.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
+#include "engine/core/text/text_reading.h"
 #include "engine/gui/description_values.h"
 #include "engine/gui/widgets/page_number.h"
 
@@ -91,14 +93,34 @@ std::int32_t KCPages::onPointerMove() {
     return 0;
 }
 
+namespace {
+
+// Columns or rows of a page: beyond kMostPerSide (or negative) the value is not a layout but a
+// typing error, and reads as 0 like any unreadable one (no page) instead of overflowing.
+constexpr std::int32_t kMostPerSide = 1000;
+std::int32_t readGridCount(const char* text) {
+    const std::int32_t count = readInt(text);
+    return count < 0 || count > kMostPerSide ? 0 : count;
+}
+
+// Numbers separated by blanks into `out`, as many as there are (missing ones stay 0); each read
+// as far as it goes, 0 when it is not a finite number.
+template <std::size_t N>
+void readWords(const char* text, float (&out)[N]) {
+    const std::vector<std::string> words = text::splitWords(text);
+    for (std::size_t i = 0; i < N && i < words.size(); ++i) out[i] = readFloat(words[i]);
+}
+
+}  // namespace
+
 void KCPages::load(const pugi::xml_node& element, const KIStringTable* strings) {
     if (pugi::xml_attribute a = element.attribute("cols")) {
-        grid.columns = readInt(a.value());
+        grid.columns = readGridCount(a.value());
         updatePageCount();
         layoutItems();
     }
     if (pugi::xml_attribute a = element.attribute("rows")) {
-        grid.rows = readInt(a.value());
+        grid.rows = readGridCount(a.value());
         updatePageCount();
         layoutItems();
     }
@@ -114,24 +136,22 @@ void KCPages::load(const pugi::xml_node& element, const KIStringTable* strings) 
         turnSpeed = 0.0f;
     }
     if (pugi::xml_attribute a = element.attribute("turn_offset")) {
-        char* end = nullptr;
-        grid.turnOffset.x = std::strtof(a.value(), &end);
-        grid.turnOffset.y = std::strtof(end, nullptr);
+        float v[2] = {0, 0};
+        readWords(a.value(), v);
+        grid.turnOffset = {v[0], v[1]};
     } else {
         grid.turnOffset = {static_cast<float>(gApplication.width), static_cast<float>(gApplication.height)};
     }
     if (pugi::xml_attribute a = element.attribute("pos")) {
-        char* end = nullptr;
-        const float x = std::strtof(a.value(), &end);
-        const float y = std::strtof(end, nullptr);
-        setPosition(x, y);
+        float v[2] = {0, 0};
+        readWords(a.value(), v);
+        setPosition(v[0], v[1]);
     }
     slide.offsetX = grid.turnOffset.x;
     slide.offsetY = grid.turnOffset.y;
     if (pugi::xml_attribute a = element.attribute("slide_rect")) {
         float v[4] = {0, 0, 0, 0};
-        char* at = const_cast<char*>(a.value());
-        for (float& f : v) f = std::strtof(at, &at);
+        readWords(a.value(), v);
         slide.slideRect = {v[0], v[1], v[2], v[3]};
     } else {
         slide.slideRect = {0, 0, 0, 0};  // no drag area: drags never start

@@ -1,5 +1,6 @@
 #include "engine/gui/windows/window.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/application.h"
@@ -61,8 +62,15 @@ KCWindow::~KCWindow() {
     bots.clear();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Description
+// ---- Description --------------------------------------------------------------------------------
+
+namespace {
+
+// Show and hide times and delays: a negative or unreadable time (also "inf" or "nan") is 0, an
+// immediate change, rather than an effect that never finishes.
+float readSeconds(const char* text) { return std::max(0.0f, readFloat(text)); }
+
+}  // namespace
 
 void KCWindow::loadDescription(const pugi::xml_node& element) {
     if (auto a = element.attribute("_name")) name = a.value();
@@ -70,13 +78,13 @@ void KCWindow::loadDescription(const pugi::xml_node& element) {
     if (auto a = element.attribute("_typeClose")) typeClose = showKindFromName(a.value());
     if (auto a = element.attribute("_typePos")) typePos = positionKindFromName(a.value());
     if (typeOpen != KShowKind::kMomental) {
-        if (auto a = element.attribute("_timeShow")) timeShow = timeHide = readFloat(a.value());
+        if (auto a = element.attribute("_timeShow")) timeShow = timeHide = readSeconds(a.value());
     }
     if (typeClose != KShowKind::kMomental) {
-        if (auto a = element.attribute("_timeHide")) timeHide = readFloat(a.value());
+        if (auto a = element.attribute("_timeHide")) timeHide = readSeconds(a.value());
     }
-    if (auto a = element.attribute("_delayHide")) delayHide = readFloat(a.value());
-    if (auto a = element.attribute("_delayShow")) delayShow = readFloat(a.value());
+    if (auto a = element.attribute("_delayHide")) delayHide = readSeconds(a.value());
+    if (auto a = element.attribute("_delayShow")) delayShow = readSeconds(a.value());
     if (auto a = element.attribute("_modal")) modal = readBool(a.value()) ? 1 : 0;
     if (auto a = element.attribute("layer")) layer = readUInt(a.value());
     if (auto a = element.attribute("_layer")) layer = readUInt(a.value());
@@ -142,8 +150,7 @@ void KCWindow::computePositions() {
     transform.posY = openStart.posY;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Opening and closing
+// ---- Opening and closing ------------------------------------------------------------------------
 
 void KCWindow::alphaSetter(std::uintptr_t self, const float& alpha) {
     reinterpret_cast<KCWindow*>(self)->applyAlpha(alpha);
@@ -288,8 +295,7 @@ void KCWindow::rebuildDescriptionBots() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Graphics
+// ---- Graphics -----------------------------------------------------------------------------------
 
 void KCWindow::loadGraphics() {
     if (loaded != 0) return;
@@ -309,8 +315,7 @@ void KCWindow::releaseGraphics() {
     onGraphicsReleased();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Frame
+// ---- Frame --------------------------------------------------------------------------------------
 
 std::int32_t KCWindow::update() {
     if (hidden != 0) return 0;

@@ -1,6 +1,7 @@
 #include "engine/gui/windows/window_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
@@ -43,7 +44,14 @@ void KCWindowManager::loadWindows(const std::string& listFile) {
 KCWindow* KCWindowManager::createWindow(const std::string& fileName) {
     pugi::xml_document* document = gRepository ? gRepository->acquireXml(fileName) : nullptr;
     if (document == nullptr) fatalLoadError(fileName);
-    KCWindow* window = createFromElement(document->first_child());
+    const pugi::xml_node element = document->document_element();
+    KCWindow* window = createFromElement(element);
+    if (window == nullptr) {
+        // Not fatal (the game decides which kinds it builds), but the author must learn which
+        // file and which key kept the window from being made.
+        std::fprintf(stderr, "%s: no window built: \"_type\" \"%s\" is not a window kind the game knows\n",
+                     fileName.c_str(), element.attribute("_type").value());
+    }
     gRepository->release(document);
     return window;
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,32 @@ TEST(PropertyMap, MissingKeyGivesANeutralPropertyThatCreatesNothing) {
 
     const KCPropertyMap& constMap = map;
     EXPECT_EQ(constMap.find("absent").asString, "");
+}
+
+// Two misses held at once must not be one object, and misses on the loader thread must not
+// race with misses on the main thread.
+TEST(PropertyMap, MissesNeverShareOneProperty) {
+    KCPropertyMap map;
+    KCProperty& width = map.find("width");
+    KCProperty& height = map.find("height");
+    EXPECT_NE(&width, &height);
+    width.setInt(640);
+    EXPECT_EQ(height.asInt, 0);
+
+    std::thread loader([&map] {
+        for (int i = 0; i < 2000; ++i) {
+            KCProperty& mine = map.find("volume");
+            mine.setInt(i);
+            EXPECT_EQ(mine.asInt, i);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        KCProperty& mine = map.find("volume");
+        mine.setFloat(-1.0f);
+        EXPECT_EQ(mine.asInt, -1);
+    }
+    loader.join();
+    EXPECT_TRUE(map.empty());
 }
 
 TEST(PropertyMap, XmlRoundTripAndLoadingRules) {

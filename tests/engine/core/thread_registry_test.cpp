@@ -109,7 +109,7 @@ TEST(ThreadRegistry, SharedLockSerialisesTwoThreads) {
     KEZ::forgetWorker(worker);
 }
 
-// ---------------------------------------------------------------------------------------------
+// ---- Loader screens -----------------------------------------------------------------------------
 
 class TestLoader : public KEZ::KC_LOADER {
 public:
@@ -157,6 +157,36 @@ TEST(Loader, ExitCodesThroughTheLoaderScreen) {
     std::int32_t code = 0;
     ASSERT_TRUE(KEZ::workerExitCode(record, code));
     EXPECT_EQ(code, KCResult::kLoaderFailed);
+    KEZ::forgetWorker(record);
+}
+
+// The worker reports 100 and only then finds its last step failed: until it has returned, the
+// loader is not finished, so the failure cannot be read as success in between.
+std::int32_t reachHundredThenFail(KEZ::KC_LOADER* loader) {
+    static_cast<TestLoader*>(loader)->setProgress(100);
+    gStarted = true;
+    while (!gRelease && !KEZ::workerStopRequested()) std::this_thread::sleep_for(1ms);
+    return KCResult::kLoaderFailed;
+}
+
+TEST(Loader, NotFinishedUntilTheThreadHasReturnedItsCode) {
+    gRelease = false;
+    gStarted = false;
+    KS_THREAD_RECORD* record = nullptr;
+    {
+        TestLoader loader(reachHundredThenFail);
+        KEZ::gLoaderScreen = &loader;
+        loader.start();
+        record = loader.threadRecord();
+        waitUntil(gStarted);
+        EXPECT_FALSE(loader.isFinished());
+        EXPECT_EQ(KEZ::loaderExitCode(), KEZ::kStillActive);
+        gRelease = true;
+        EXPECT_EQ(waitForExit(record), KCResult::kLoaderFailed);
+        EXPECT_TRUE(loader.isFinished());
+        EXPECT_EQ(KEZ::loaderExitCode(), KCResult::kLoaderFailed);
+        KEZ::gLoaderScreen = nullptr;
+    }
     KEZ::forgetWorker(record);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/repository.h"
 #include "engine/media/animation.h"
+#include "engine/platform/renderer.h"
 #include "kit/temp_root.h"
 
 namespace {
@@ -67,6 +68,25 @@ TEST_F(SpriteTexture, OneReferenceWhileShownGivenBackOnReleaseFileChangeAndDestr
     EXPECT_EQ(refs("gfx a.png"), 0);
     gRepository->collectGarbage();
     EXPECT_EQ(textures.released, 2);
+}
+
+// Sprites made while loading may exist before the renderer does: they hold no texture then,
+// and must still load theirs once there is a renderer.
+TEST_F(SpriteTexture, BuiltBeforeTheRendererLoadsOnceItExists) {
+    G_SPRITE sprite("gfx a.png");
+    EXPECT_EQ(sprite.mesh.texture, nullptr);
+    KCTexture standIn;
+    {
+        KCRenderer renderer;  // no device needed: only its default texture matters here
+        renderer.defaultTexture = &standIn;
+        sprite.loadTexture();
+        EXPECT_EQ(refs("gfx a.png"), 1);
+        EXPECT_FLOAT_EQ(sprite.width, 128.0f);
+        sprite.releaseTexture();
+        EXPECT_EQ(refs("gfx a.png"), 0);
+        EXPECT_EQ(sprite.mesh.texture, &standIn);
+        renderer.defaultTexture = nullptr;  // not the renderer's to delete
+    }
 }
 
 TEST_F(SpriteTexture, MissingFileKeepsTheDescribedSize) {

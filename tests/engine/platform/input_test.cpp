@@ -211,6 +211,43 @@ TEST_F(InputThroughPump, PointerKeepsPreviousPositionAndMapsThroughTheLetterbox)
     EXPECT_EQ(screen.input().pointerX, 300);
 }
 
+// A window manager may hand the window another size than asked for: the picture then keeps
+// its aspect with bars (the renderer presents through fitInto) and the pointer maps the same.
+TEST_F(InputThroughPump, WindowedPointerFollowsTheLetterboxOfTheRealWindowSize) {
+    KCSystemWindow& window = screen.window();
+    SDL_SetWindowSize(window.handle, 2048, 768);
+    screen.pump();  // the size change arrives as an event
+    EXPECT_FLOAT_EQ(window.scale, 1.0f);
+    EXPECT_FLOAT_EQ(window.offsetX, 512.0f);
+    struct Case {
+        int windowX, windowY, logicalX, logicalY;
+    };
+    for (const Case c : {Case{512, 0, 0, 0}, Case{1024, 384, 512, 384}, Case{1535, 767, 1023, 767}}) {
+        kit::pushMouseMotion(c.windowX, c.windowY);
+        screen.pump();
+        EXPECT_EQ(screen.input().pointerX, c.logicalX) << c.windowX;
+        EXPECT_EQ(screen.input().pointerY, c.logicalY) << c.windowY;
+    }
+    SDL_SetWindowSize(window.handle, 1024, 768);
+    screen.pump();
+    EXPECT_FLOAT_EQ(window.offsetX, 0.0f);
+}
+
+TEST(Letterbox, FitKeepsTheAspectCentred) {
+    struct Case {
+        int w, h, areaW, areaH;
+        float scale, offsetX, offsetY;
+    };
+    for (const Case c : {Case{1024, 768, 1024, 768, 1.0f, 0.0f, 0.0f}, Case{1024, 768, 1920, 1080, 1.40625f, 240.0f, 0.0f},
+                         Case{1024, 768, 1024, 1024, 1.0f, 0.0f, 128.0f}, Case{1024, 768, 512, 384, 0.5f, 0.0f, 0.0f},
+                         Case{1024, 768, 0, 0, 1.0f, 0.0f, 0.0f}}) {
+        const KS_LETTERBOX fit = fitInto(c.w, c.h, c.areaW, c.areaH);
+        EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.areaW << "x" << c.areaH;
+        EXPECT_FLOAT_EQ(fit.offsetX, c.offsetX) << c.areaW << "x" << c.areaH;
+        EXPECT_FLOAT_EQ(fit.offsetY, c.offsetY) << c.areaW << "x" << c.areaH;
+    }
+}
+
 TEST_F(InputThroughPump, CloseRequestReachesTheGameOnceAndTheWindowStays) {
     SDL_Window* handle = screen.window().handle;
     kit::pushWindowEvent(handle, SDL_WINDOWEVENT_CLOSE);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -290,6 +291,30 @@ TEST_F(RendererOffscreen, TexturesFromAnotherThreadAreUploadedBeforeDrawing) {
     const kit::Screenshot shot = frame({{quad(0, 0, 4, 4), kSprite}}, texture);
     EXPECT_NE(texture->glName, 0u);
     EXPECT_EQ(shot.argb(1, 1), 0xFF0AC81Eu);
+}
+
+// The loader thread creates and releases textures while the main thread begins frames, which
+// upload what is waiting: an upload must never reach a texture released in between (the
+// sanitizers see a use after free or a race on the GL name otherwise).
+TEST_F(RendererOffscreen, TexturesReleasedOnTheLoaderThreadWhileFramesUpload) {
+    const auto png = solidPng(8, 8, 1, 2, 3, 255);
+    const std::size_t before = renderer().textureCount();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 300; ++i) {
+            KCTexture* texture = renderer().textureFromMemory(png.data(), png.size());
+            std::this_thread::yield();
+            EXPECT_TRUE(renderer().releaseTexture(texture));
+        }
+        done = true;
+    });
+    while (!done) {
+        ASSERT_EQ(renderer().beginFrame(), 1);
+        ASSERT_EQ(renderer().endFrame(), 0);
+    }
+    loader.join();
+    EXPECT_EQ(renderer().textureCount(), before);
+    frame({});  // deletes the names released off the main thread
 }
 
 TEST_F(RendererOffscreen, TextureLifetimes) {

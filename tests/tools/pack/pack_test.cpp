@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/packed_file.h"
@@ -79,6 +80,7 @@ TEST(MorvanePack, FailuresNameTheFileAndExitWithOne) {
         {"cat" + base + " --mount nowhere x", 1, "nowhere"},
         {"cat --root " + shellQuote(root / "absent") + " x", 1, "absent"},
         {"pack " + shellQuote(root / "none") + " " + shellQuote(root / "out"), 1, "none"},
+        {"pack " + shellQuote(root / "res/broken.kez") + " " + shellQuote(root / "out"), 1, "already a kezlzo file"},
         {"cat" + base, 2, "NAME"},
         {"ls", 2, "--root"},
         {"unpack a b", 2, "unknown command"},
@@ -89,6 +91,7 @@ TEST(MorvanePack, FailuresNameTheFileAndExitWithOne) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.output.find(c.mentions), std::string::npos) << result.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(root / "out"));  // nothing written, nothing wrapped twice
     // The not-found error is exactly one line.
     const auto missing = pack("cat" + base + " missing.xml");
     EXPECT_EQ(missing.output, "morvane-pack: missing.xml: not found\n");

@@ -1,6 +1,7 @@
 // morvane-preview window: a window description rendered through a window manager.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/texture.h"
@@ -85,6 +86,24 @@ TEST_F(WindowPreview, MissingDescriptionAndBadOptions) {
     EXPECT_EQ(result.exitCode, 2) << result.output;
     result = run("--out " + kit::shellQuote(root / "x.png"));
     EXPECT_EQ(result.exitCode, 2) << result.output;
+    // Every run ends in bounded time: no endless or overflowing frame counts.
+    for (const char* seconds : {"inf", "nan", "601", "-1", "1e9"}) {
+        result = run("--file 'ui options.xml' --seconds " + std::string(seconds) + " --out " +
+                     kit::shellQuote(root / "x.png"));
+        EXPECT_EQ(result.exitCode, 2) << seconds << "\n" << result.output;
+        EXPECT_NE(result.output.find("0 to 600"), std::string::npos) << result.output;
+    }
+}
+
+// A long preview stops on SIGTERM: timeout(1) reports 124 when its TERM ended the tool, and
+// 137 when the tool ignored it and had to be killed.
+TEST_F(WindowPreview, EndsOnSigterm) {
+    const auto result = kit::runCommand("SDL_VIDEODRIVER=offscreen timeout -k 60 -s TERM 5 " + kit::shellQuote(kTool) +
+                                        " window --root " + kit::shellQuote(root.path()) +
+                                        " --mount ui --file 'ui options.xml' --seconds 600 --out " +
+                                        kit::shellQuote(root / "long.png") + " >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(result.output, "124\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "long.png"));
 }
 
 }  // namespace

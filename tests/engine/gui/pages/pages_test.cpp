@@ -103,6 +103,26 @@ TEST(PagesData, WithoutColumnsOrRowsThereIsNoPage) {
     EXPECT_EQ(pages.at(3)->index(), -1);
 }
 
+// Counts and sizes from a page layout file are data: values no layout has read as 0 (no page)
+// and sizes an int only just holds still lay out without overflowing.
+TEST(PagesData, HugeCountsAndSizesNeitherOverflowNorCrash) {
+    for (const char* cols : {"2147483647", "99999999999", "-3", "1001"}) {
+        pugi::xml_document document;
+        KCPages pages;
+        pages.load(parse(document, std::string("<pages cols=\"") + cols + "\" rows=\"2\">" + items(3) + "</pages>"));
+        EXPECT_EQ(pages.grid.columns, 0) << cols;
+        EXPECT_EQ(pages.pageCount, 0) << cols;
+    }
+    pugi::xml_document document;
+    KCPages pages;
+    pages.load(parse(document,
+                     "<pages cols=\"1000\" rows=\"1000\" interval_x=\"2147483647\" turn_offset=\"inf nan\""
+                     " pos=\"1e999 5\"><item size=\"2147483647 2147483647\"/></pages>"));
+    EXPECT_EQ(pages.itemsPerPage(), 1000000);
+    EXPECT_FLOAT_EQ(pages.grid.turnOffset.x, 0.0f);
+    EXPECT_FLOAT_EQ(pages.grid.turnOffset.y, 0.0f);
+}
+
 class PagesTest : public ::testing::Test {
 protected:
     kit::FakeTime time{5000};

@@ -217,6 +217,22 @@ TEST_F(WindowsTest, BusyWindowsTakeNoInput) {
     EXPECT_TRUE(click(10, 10));
 }
 
+// A show time that is not a finite, non-negative number opens the window at once instead of
+// leaving it busy for ever.
+TEST_F(WindowsTest, UnreadableShowTimesOpenAtOnce) {
+    for (const char* time : {"inf", "nan", "-2", "1e999"}) {
+        const std::string name = std::string("fade ") + time;
+        KCWindow* w = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"" + name + "\" _typeOpen=\"SH_FADE\" _timeShow=\"" +
+                          time + "\" _delayShow=\"" + time + "\" _typePos=\"POS_IN_PIX\" _position=\"0 0\"/>");
+        EXPECT_EQ(w->timeShow, 0.0f) << time;
+        EXPECT_EQ(w->delayShow, 0.0f) << time;
+        manager.show(name);
+        frames(2);
+        EXPECT_EQ(w->busy, 0) << time;
+        manager.hide(name, true);
+    }
+}
+
 TEST_F(WindowsTest, MomentalWindowIgnoresShowTimeAndWaitsForItsDelay) {
     KCWindow* w = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"pop\" _typeOpen=\"SH_MOMENTAL\" _timeShow=\"3\" "
                       "_delayShow=\"0.5\" _typePos=\"POS_IN_PIX\" _position=\"100 200\"/>");
