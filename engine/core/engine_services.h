@@ -14,11 +14,26 @@
 #include "engine/core/resource_hooks.h"
 #include "engine/core/thread_registry.h"
 
+// The audio device, handed over by whoever opens it (the media layer, above the platform): the
+// platform's services answer the core's audio calls below with it.
+class KIAudioDevice {
+public:
+    virtual ~KIAudioDevice() = default;
+    // Opens the default device; false when there is none (sounds still load, silently).
+    virtual bool open() = 0;
+    // Closes the device and everything playing on it.
+    virtual void close() = 0;
+    // The streaming worker the frame loop runs; a worker without a function means none.
+    virtual KS_WORKER worker() = 0;
+    // Turns sound files into sounds for the repository; null when it cannot.
+    virtual KISoundConverter* converter() = 0;
+};
+
 class KIEngineServices {
 public:
     virtual ~KIEngineServices() = default;
 
-    // --- initialize, in this order -----------------------------------------------------------
+    // ---- initialize, in this order --------------------------------------------------------------
     // Creates the input object and the window of width x height logical pixels with the title,
     // and reports the primary display's size. False when the window cannot be created.
     virtual bool createWindowAndInput(const std::string& title, int width, int height,
@@ -30,7 +45,7 @@ public:
     // the application then warns once and continues silently.
     virtual bool openAudio() = 0;
 
-    // --- while running -----------------------------------------------------------------------
+    // ---- while running --------------------------------------------------------------------------
     // Re-applies the display mode to the window and the renderer (KCApplication::setFullscreen).
     virtual void applyDisplayMode(int width, int height, bool fullscreen,
                                   bool keepDesktopResolution) = 0;
@@ -52,7 +67,7 @@ public:
     virtual KITextureConverter* textureConverter() { return nullptr; }
     virtual KISoundConverter* soundConverter() { return nullptr; }
 
-    // --- shutdown, in this order (each must be safe when the object was never created) -----
+    // ---- shutdown, in this order (each must be safe when the object was never created) ----------
     virtual void destroyInput() = 0;
     virtual void destroyRenderer() = 0;
     virtual void destroyWindow() = 0;

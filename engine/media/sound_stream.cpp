@@ -21,7 +21,7 @@ public:
 
 }  // namespace
 
-// ---- memory file ------------------------------------------------------------------------------
+// ---- memory file --------------------------------------------------------------------------------
 
 std::size_t KCSoundStream::readMemory(void* out, std::size_t size, std::size_t count,
                                       void* self) {

@@ -1,12 +1,10 @@
-#include "engine/platform/message_box_sdl.h"
+#include "engine/platform/platform.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "engine/core/message_box.h"
 
 namespace KEZ {
 namespace {
@@ -20,7 +18,9 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-void sdlMessageBox(const std::string& caption, const std::string& text) {
+}  // namespace
+
+void showDesktopMessageBox(const std::string& caption, const std::string& text) {
     if (hasDisplay() &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
                                  SDL_GL_GetCurrentWindow()) == 0) {
@@ -29,9 +29,5 @@ void sdlMessageBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
 }
-
-}  // namespace
-
-void installSdlMessageBox() { setMessageBoxHandler(sdlMessageBox); }
 
 }  // namespace KEZ

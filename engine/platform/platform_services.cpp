@@ -1,6 +1,10 @@
 #include "engine/platform/platform_services.h"
 
 #include "engine/core/callbacks.h"
+#include "engine/core/message_box.h"
+#include "engine/platform/platform.h"
+
+KCPlatformServices::KCPlatformServices(std::unique_ptr<KIAudioDevice> audio) : audio_(std::move(audio)) {}
 
 KCPlatformServices::~KCPlatformServices() {
     // The engine's teardown order, also when shutdown never ran.
@@ -33,9 +37,15 @@ bool KCPlatformServices::createRenderer(int width, int height, bool fullscreen, 
     return true;
 }
 
-bool KCPlatformServices::openAudio() { return false; }
+bool KCPlatformServices::openAudio() { return audio_ && audio_->open(); }
 
-void KCPlatformServices::closeAudio() {}
+void KCPlatformServices::closeAudio() {
+    if (audio_) audio_->close();
+}
+
+KS_WORKER KCPlatformServices::soundWorker() { return audio_ ? audio_->worker() : KS_WORKER{}; }
+
+KISoundConverter* KCPlatformServices::soundConverter() { return audio_ ? audio_->converter() : nullptr; }
 
 void KCPlatformServices::applyDisplayMode(int width, int height, bool fullscreen, bool keepDesktopResolution) {
     if (window_) {
@@ -84,3 +94,12 @@ void KCPlatformServices::destroyRenderer() {
 void KCPlatformServices::destroyWindow() { window_.reset(); }
 
 KITextureConverter* KCPlatformServices::textureConverter() { return textures_.get(); }
+
+namespace KEZ {
+
+void installPlatform(std::unique_ptr<KIAudioDevice> audio) {
+    setMessageBoxHandler(showDesktopMessageBox);
+    setEngineServices(std::make_unique<KCPlatformServices>(std::move(audio)));
+}
+
+}  // namespace KEZ

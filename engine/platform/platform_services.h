@@ -1,8 +1,9 @@
-// KCPlatformServices: the window, input and renderer behind the application core's services
-// interface. The core's initialize/run/shutdown reach SDL and OpenGL only through this.
+// KCPlatformServices: the implementation of the platform contract (platform.h) behind the
+// application core's services interface. The core's initialize/run/shutdown reach SDL and
+// OpenGL only through this.
 //
-// Audio is not part of the platform layer: openAudio reports no device and closeAudio does
-// nothing here; the media layer wraps these services (KCMediaServices) to add the sound device.
+// The sound device is the media layer's: it is handed over as a KIAudioDevice, which answers
+// the audio calls (without one there is no sound device).
 #pragma once
 
 #include <memory>
@@ -15,7 +16,7 @@
 
 class KCPlatformServices : public KIEngineServices {
 public:
-    KCPlatformServices() = default;
+    explicit KCPlatformServices(std::unique_ptr<KIAudioDevice> audio = nullptr);
     ~KCPlatformServices() override;
 
     bool createWindowAndInput(const std::string& title, int width, int height, int& desktopWidth,
@@ -32,6 +33,8 @@ public:
     void destroyRenderer() override;
     void destroyWindow() override;
     void closeAudio() override;
+    KS_WORKER soundWorker() override;
+    KISoundConverter* soundConverter() override;
 
     // The renderer as the repository's texture converter; null until the renderer exists.
     KITextureConverter* textureConverter() override;
@@ -41,6 +44,7 @@ public:
     KCRenderer* renderer() { return renderer_.get(); }
 
 private:
+    std::unique_ptr<KIAudioDevice> audio_;
     std::unique_ptr<KCInput> input_;
     std::unique_ptr<KCSystemWindow> window_;
     std::unique_ptr<KCRenderer> renderer_;

@@ -1,4 +1,4 @@
-#include "engine/platform/user_folder.h"
+#include "engine/platform/platform.h"
 
 #include <pwd.h>
 #include <unistd.h>

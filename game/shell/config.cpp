@@ -6,7 +6,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/thread_registry.h"
-#include "engine/platform/user_folder.h"
+#include "engine/platform/platform.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
 

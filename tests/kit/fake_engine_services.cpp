@@ -22,7 +22,7 @@ bool FakeEngineServices::createRenderer(int, int, bool, bool) {
 
 bool FakeEngineServices::openAudio() {
     calls.push_back("openAudio");
-    return audioOk;
+    return audio ? audio->open() : audioOk;
 }
 
 void FakeEngineServices::applyDisplayMode(int, int, bool, bool) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     KS_WORKER worker;  // returned by soundWorker()
     KITextureConverter* textures = nullptr;  // returned by textureConverter()
     KISoundConverter* sounds = nullptr;      // returned by soundConverter()
+    // A real sound device handed over as the game hands it to the platform: when set, the audio
+    // calls go to it (and are still recorded) instead of the answers above.
+    std::unique_ptr<KIAudioDevice> audio;
 
     // Every call in order, by name ("createWindowAndInput", "beginFrame", ...).
     std::vector<std::string> calls;
@@ -43,13 +47,16 @@ public:
     void endFrame() override;
     void ageKeys() override;
     void pumpMessages() override;
-    KS_WORKER soundWorker() override { return worker; }
+    KS_WORKER soundWorker() override { return audio ? audio->worker() : worker; }
     KITextureConverter* textureConverter() override { return textures; }
-    KISoundConverter* soundConverter() override { return sounds; }
+    KISoundConverter* soundConverter() override { return audio ? audio->converter() : sounds; }
     void destroyInput() override { calls.push_back("destroyInput"); }
     void destroyRenderer() override { calls.push_back("destroyRenderer"); }
     void destroyWindow() override { calls.push_back("destroyWindow"); }
-    void closeAudio() override { calls.push_back("closeAudio"); }
+    void closeAudio() override {
+        calls.push_back("closeAudio");
+        if (audio) audio->close();
+    }
 
     // Calls whose name is one of `names`, in order (to check a sequence among others).
     std::vector<std::string> only(const std::vector<std::string>& names) const;

@@ -1,6 +1,6 @@
 // Sound inside the application: the device opens with initialize, the streaming worker runs
 // with the frame loop and stops at shutdown, and a missing audio device is reported once.
-#include "engine/media/media_services.h"
+#include "engine/media/sound_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "engine/core/thread_registry.h"
 #include "engine/media/sound_device.h"
 #include "engine/media/sound_stream.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_services.h"
 #include "kit/current_directory.h"
 #include "kit/fake_engine_services.h"
 #include "kit/ogg_tone.h"
@@ -53,7 +55,7 @@ std::int32_t probeUpdate(std::uintptr_t) {
     return 1;
 }
 
-class MediaServices : public testing::Test {
+class SoundAudio : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(KEZ::initializePaths(start.path()));
@@ -64,8 +66,9 @@ protected:
         gBoxes.clear();
         previousBox = KEZ::setMessageBoxHandler(recordBox);
         auto platform = std::make_unique<kit::FakeEngineServices>();
+        platform->audio = KEZ::soundDeviceAudio();  // the sound device handed over, as the game does
         fake = platform.get();
-        KEZ::setEngineServices(std::make_unique<KCMediaServices>(std::move(platform)));
+        KEZ::setEngineServices(std::move(platform));
     }
     void TearDown() override {
         gApplication.shutdown();
@@ -87,7 +90,7 @@ protected:
     KEZ::MessageBoxHandler previousBox = nullptr;
 };
 
-TEST_F(MediaServices, WorkerRunsWithTheLoopAndStopsAtShutdown) {
+TEST_F(SoundAudio, WorkerRunsWithTheLoopAndStopsAtShutdown) {
     const std::size_t workersBefore = KEZ::workerCount();
     gApp.onUpdate = {0, probeUpdate};
     ASSERT_EQ(gApplication.initialize(""), KCResult::kNoCallback);
@@ -112,7 +115,7 @@ TEST_F(MediaServices, WorkerRunsWithTheLoopAndStopsAtShutdown) {
 }
 
 // Run in a child process where OpenAL finds no backend at all.
-TEST_F(MediaServices, DISABLED_NoDeviceWarnsOnceAndRunsSilently) {
+TEST_F(SoundAudio, DISABLED_NoDeviceWarnsOnceAndRunsSilently) {
     gApp.onUpdate = {0, probeUpdate};
     gProbe.stopAfter = 5;
     ASSERT_EQ(gApplication.initialize(""), KCResult::kNoCallback);
@@ -133,21 +136,21 @@ TEST_F(MediaServices, DISABLED_NoDeviceWarnsOnceAndRunsSilently) {
     EXPECT_EQ(gBoxes.size(), 1u);
 }
 
-TEST(InstallMediaServices, WrapsTheInstalledServicesOnce) {
-    auto platform = std::make_unique<kit::FakeEngineServices>();
-    KIEngineServices* inner = platform.get();
-    KEZ::setEngineServices(std::move(platform));
-    KEZ::installMediaServices();
-    KEZ::installMediaServices();
-    auto* media = dynamic_cast<KCMediaServices*>(KEZ::engineServices());
-    ASSERT_NE(media, nullptr);
-    EXPECT_EQ(media->platform(), inner);
+TEST(InstallPlatform, OneCallInstallsServicesAudioAndMessageBox) {
+    const KEZ::MessageBoxHandler before = KEZ::setMessageBoxHandler(nullptr);
+    KEZ::installPlatform(KEZ::soundDeviceAudio());
+    auto* platform = dynamic_cast<KCPlatformServices*>(KEZ::engineServices());
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(KEZ::hasMessageBoxHandler());
+    // The audio calls reach the handed-over device: its worker is the sound worker.
+    EXPECT_EQ(platform->soundWorker().function, KEZ::soundWorker().function);
     KEZ::setEngineServices(nullptr);
+    KEZ::setMessageBoxHandler(before);
 }
 
-TEST(MediaServicesWithoutDevice, WarnsOnceAndRunsSilently) {
+TEST(SoundAudioWithoutDevice, WarnsOnceAndRunsSilently) {
     const kit::CommandResult child = kit::runTestInChild(
-        "MediaServices.DISABLED_NoDeviceWarnsOnceAndRunsSilently", "ALSOFT_DRIVERS=none");
+        "SoundAudio.DISABLED_NoDeviceWarnsOnceAndRunsSilently", "ALSOFT_DRIVERS=none");
     EXPECT_EQ(child.exitCode, 0) << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 }
