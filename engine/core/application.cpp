@@ -45,9 +45,7 @@ KIEngineServices* engineServices() { return gServices.get(); }
 
 }  // namespace KEZ
 
-// =============================================================================================
-// Defaults and start-up
-// =============================================================================================
+// ---- Defaults and start-up ----------------------------------------------------------------------
 
 KCApplication::KCApplication() { resetDefaults(); }
 
@@ -111,9 +109,7 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
     return gApp.onInit.call();
 }
 
-// =============================================================================================
-// The loop
-// =============================================================================================
+// ---- The loop -----------------------------------------------------------------------------------
 
 void KCApplication::run() {
     if (KIEngineServices* services = KEZ::engineServices()) {
@@ -208,9 +204,7 @@ std::int32_t KCApplication::callOnUpdate() {
     return gApp.onUpdate.call(std::bit_cast<std::uint32_t>(gApp.frameDelta));
 }
 
-// =============================================================================================
-// Display mode and shut-down
-// =============================================================================================
+// ---- Display mode and shut-down -----------------------------------------------------------------
 
 void KCApplication::setFullscreen(bool flag) {
     if (width == 1024 && height == 768 && fullscreen == flag && keepDesktopResolution) return;

@@ -18,17 +18,26 @@ struct KS_CALLBACK {
     std::int32_t call(std::uintptr_t argument) const { return function(argument); }
 };
 
-// Engine result codes shared by every module.
+// Engine result codes shared by every module. Several numbers serve more than one purpose (the
+// values are the engine's, fixed long ago); each purpose has its own name, so a reader sees
+// what a code means where it is used. Compare a result only with the names of its own call.
 namespace KCResult {
 constexpr std::int32_t kSuccess = 1;
 constexpr std::int32_t kNothing = 0;
 constexpr std::int32_t kFailure = -1;
-constexpr std::int32_t kNoCallback = -108;
-constexpr std::int32_t kStopOrBusy = -109;
-constexpr std::int32_t kResetOrExists = -110;
+// -108
+constexpr std::int32_t kNoCallback = -108;  // the callback or hook has no function
+constexpr std::int32_t kCannotOpen = -108;  // the repository could not open a file's bytes
+// -109
+constexpr std::int32_t kStopOrBusy = -109;  // a walk must stop here, or the target is busy
+constexpr std::int32_t kShortRead = -109;   // fewer bytes arrived than the file or entry holds
+// -110
+constexpr std::int32_t kDeviceReset = -110;  // the renderer was reset while a frame began
+constexpr std::int32_t kMountExists = -110;  // a mount of that name and size already exists
 constexpr std::int32_t kLoaderFailed = -112;
-constexpr std::int32_t kTerminated = -113;
-constexpr std::int32_t kFinished = -113;
+// -113
+constexpr std::int32_t kTerminated = -113;  // a worker thread was ended before it returned
+constexpr std::int32_t kFinished = -113;    // a bot is done: its owning list deletes it
 constexpr std::int32_t kRunOk = 100500;
 constexpr std::int32_t kInitFailed = -100500;
 }  // namespace KCResult

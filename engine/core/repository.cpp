@@ -66,7 +66,7 @@ std::int32_t KCRepository::mount(const std::string& path) {
 
     KCMount* mount = findMount(path);
     if (mount && !mount->removing && mount->entries.size() == listed.size()) {
-        return KCResult::kResetOrExists;
+        return KCResult::kMountExists;
     }
     if (!mount) {
         mounts_.push_back(std::make_unique<KCMount>());
@@ -212,12 +212,12 @@ std::int32_t KCRepository::loadBytes(KCFileEntry& entry) {
 std::int32_t KCRepository::loadFromFolder(KCFileEntry& entry, const std::string& path) {
     KCPackedFile file;
     if (!file.open(path)) {
-        return KCResult::kNoCallback;
+        return KCResult::kCannotOpen;
     }
     const std::uint32_t length = file.size();
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[std::size_t{length} + 1]);
     if (!file.read(buffer.get())) {
-        return KCResult::kStopOrBusy;
+        return KCResult::kShortRead;
     }
     buffer[length] = 0;
     entry.bytes = std::move(buffer);

@@ -128,7 +128,7 @@ std::int32_t KCZipArchive::read(const std::string& name, const std::string& pass
     }
     const std::uint64_t headerBytes = encrypted ? KCZipDecrypter::kHeaderBytes : 0;
     if (info.compressed_size < headerBytes) {
-        return KCResult::kStopOrBusy;
+        return KCResult::kShortRead;
     }
 
     int rawMethod = 0;
@@ -140,7 +140,7 @@ std::int32_t KCZipArchive::read(const std::string& name, const std::string& pass
     const bool complete = readRaw(zip, packed.data(), packed.size());
     unzCloseCurrentFile(zip);
     if (!complete) {
-        return KCResult::kStopOrBusy;
+        return KCResult::kShortRead;
     }
 
     std::uint8_t* payload = packed.data();
@@ -162,16 +162,16 @@ std::int32_t KCZipArchive::read(const std::string& name, const std::string& pass
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[std::size_t{size} + 1]);
     if (method == kStored) {
         if (payloadSize != size) {
-            return KCResult::kStopOrBusy;
+            return KCResult::kShortRead;
         }
         if (size > 0) {
             std::memcpy(bytes.get(), payload, size);
         }
     } else if (!inflateRaw(payload, payloadSize, bytes.get(), size)) {
-        return KCResult::kStopOrBusy;
+        return KCResult::kShortRead;
     }
     if (crc32(0L, bytes.get(), size) != info.crc) {
-        return KCResult::kStopOrBusy;
+        return KCResult::kShortRead;
     }
     bytes[size] = 0;
     out.bytes = std::move(bytes);

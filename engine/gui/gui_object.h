@@ -78,7 +78,7 @@ public:
     KC_GUI_OBJECT& operator=(const KC_GUI_OBJECT&) = delete;
     virtual ~KC_GUI_OBJECT();
 
-    // ---- per-object behaviour (widgets override) ----
+    // ---- per-object behaviour (widgets override) ------------------------------------------------
     virtual KS_GUI_EVENT* update() { return nullptr; }
     virtual void draw() {}
     virtual KS_GUI_EVENT* onButtonUp() { return nullptr; }
@@ -95,7 +95,7 @@ public:
     virtual void releaseGraphics() {}
     virtual void setAlpha(float value) { (void)value; }
 
-    // ---- tree operations ----
+    // ---- tree operations ------------------------------------------------------------------------
     // Appends `child`, linking its parent, its transform's parent and its context word.
     KC_GUI_OBJECT* attach(std::unique_ptr<KC_GUI_OBJECT> child);
 

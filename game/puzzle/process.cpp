@@ -205,7 +205,7 @@ void gcProcess::onOpenUndone(const gcCellList& undone) {
     }
 }
 
-// --- Player actions ---------------------------------------------------------------------
+// ---- Player actions -----------------------------------------------------------------------------
 
 void gcProcess::setEvents(KEZ::KCBroadcaster* events) {
     if (events_ != nullptr) {
@@ -428,7 +428,7 @@ void gcProcess::update() {
     graveyard_.clear();
 }
 
-// --- Scripted commands ------------------------------------------------------------------
+// ---- Scripted commands --------------------------------------------------------------------------
 
 namespace {
 

@@ -90,7 +90,7 @@ public:
     void onCellOpened(gcElement& cell);
     void onOpenUndone(const gcCellList& cells);
 
-    // --- Player actions ---------------------------------------------------------------
+    // ---- Player actions -------------------------------------------------------------------------
 
     // The broadcaster that carries the puzzle's events (not owned). The process registers
     // its own reactions with it at once, so they run before those of later listeners.

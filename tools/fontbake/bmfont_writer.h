@@ -9,8 +9,8 @@
 namespace fontbake {
 
 // `pageFile` is the name the description records for the atlas (usually the PNG's file name).
-bool writeDescription(const BakedFont& font, const std::string& xmlPath, const std::string& pageFile,
-                      std::string& error);
+bool writeDescription(const BakedFont& font, const std::string& xmlPath,
+                      const std::string& pageFile, std::string& error);
 
 bool writeAtlas(const BakedFont& font, const std::string& pngPath, std::string& error);
 

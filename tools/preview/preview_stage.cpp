@@ -53,7 +53,7 @@ bool PreviewStage::open(const std::string& root, const std::vector<std::string>&
     gRepository->mount("");
     for (const std::string& path : mounts) {
         const std::int32_t result = gRepository->mount(path);
-        if (result != KCResult::kSuccess && result != KCResult::kResetOrExists) {
+        if (result != KCResult::kSuccess && result != KCResult::kMountExists) {
             error = "cannot mount \"" + path + "\" (missing or empty)";
             return false;
         }

@@ -37,7 +37,7 @@ void shift(KCTransform* t, const KS_POINT3& from, const KS_POINT3& to) {
 
 }  // namespace
 
-// ---- KC_BOT_MOVE ----
+// ---- KC_BOT_MOVE --------------------------------------------------------------------------------
 
 KC_BOT_MOVE::KC_BOT_MOVE(KCTransform* moved, KS_POINT3 to, float seconds, float speed,
                          float startDelay)
@@ -82,7 +82,7 @@ void KC_BOT_MOVE::land() {
     callFinishHook();
 }
 
-// ---- KC_BOT_MOVE_ON ----
+// ---- KC_BOT_MOVE_ON -----------------------------------------------------------------------------
 
 KC_BOT_MOVE_ON::KC_BOT_MOVE_ON(KCTransform* moved, float offsetX, float offsetY, float seconds,
                                float pace)
@@ -114,7 +114,7 @@ std::int32_t KC_BOT_MOVE_ON::update(float delta) {
     return 0;
 }
 
-// ---- KC_BOT_MOVE_QUADBEZIER ----
+// ---- KC_BOT_MOVE_QUADBEZIER ---------------------------------------------------------------------
 
 KC_BOT_MOVE_QUADBEZIER::KC_BOT_MOVE_QUADBEZIER(KCTransform* moved, KS_POINT3 control,
                                                KS_POINT3 end, float seconds, float pace,
@@ -165,7 +165,7 @@ void KC_BOT_MOVE_QUADBEZIER::finishNow() {
     callFinishHook();
 }
 
-// ---- KC_BOT_MOVE_CUBEBEZIER ----
+// ---- KC_BOT_MOVE_CUBEBEZIER ---------------------------------------------------------------------
 
 KC_BOT_MOVE_CUBEBEZIER::KC_BOT_MOVE_CUBEBEZIER(KCTransform* moved, KS_POINT3 control1,
                                                KS_POINT3 control2, KS_POINT3 end, float seconds,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "engine/core/message_box.h"
 #include "engine/core/paths.h"
 #include "engine/core/repository.h"
+#include "engine/core/thread_registry.h"
 #include "kit/current_directory.h"
 #include "kit/fake_engine_services.h"
 #include "kit/fake_time.h"
@@ -111,6 +113,39 @@ TEST_F(Application, EntryPointReportsMissingOnMainOrItsResult) {
     gApp.onMain = {0, returnSeven};
     EXPECT_EQ(KEZ::entryPoint(1, argv), 7);
     EXPECT_TRUE(appOptions->empty());  // a fresh options map each time
+}
+
+// A close request while the loader thread still loads ends the loop and onMain returns with
+// the worker running: the program must end without running the static destructors under it.
+struct DestructorsRan {
+    ~DestructorsRan() { std::_Exit(3); }
+};
+
+std::int32_t loadUntilStopped(std::uintptr_t) {
+    while (!KEZ::workerStopRequested()) std::this_thread::yield();
+    return 1;
+}
+
+std::int32_t closeDuringLoading(std::uintptr_t) {
+    KEZ::createWorker(loadUntilStopped, 0);
+    return KCResult::kRunOk;
+}
+
+using ApplicationDeathTest = Application;
+
+TEST_F(ApplicationDeathTest, ProgramEndsAtOnceWhileAWorkerStillRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* argv[] = {"./game"};
+    gApp.onMain = KS_CALLBACK{0, closeDuringLoading};
+    EXPECT_EXIT(
+        {
+            static DestructorsRan guard;
+            std::exit(KEZ::programMain(1, argv));
+        },
+        ::testing::ExitedWithCode(KCResult::kRunOk & 0xFF), "");
+    // Without a worker left the result is simply returned.
+    gApp.onMain = {0, returnSeven};
+    EXPECT_EQ(KEZ::programMain(1, argv), 7);
 }
 
 TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
@@ -295,7 +330,7 @@ TEST_F(Application, ClearingRunningInAnInputCallbackSkipsTheDraw) {
 
 TEST_F(Application, FailedBeginOfFrameDrawsAndCountsNothing) {
     kit::InstalledServices services;
-    services->beginResult = KCResult::kResetOrExists;
+    services->beginResult = KCResult::kDeviceReset;
     registerCounters();
     counts.stopAtMs = 1000 + 2000;
     counts.advancePerUpdate = 10;
