@@ -176,6 +176,20 @@ TEST_F(InputThroughPump, MouseButtonsUseCodes1_2_4) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"down 1", "down 2", "down 4", "up 2"}));
 }
 
+// A pointer position in window pixels and where it lands in logical pixels.
+struct PointerCase {
+    int windowX, windowY, logicalX, logicalY;
+};
+
+void expectPointerMaps(kit::OffscreenScreen& screen, std::initializer_list<PointerCase> cases) {
+    for (const PointerCase& c : cases) {
+        kit::pushMouseMotion(c.windowX, c.windowY);
+        screen.pump();
+        EXPECT_EQ(screen.input().pointerX, c.logicalX) << c.windowX;
+        EXPECT_EQ(screen.input().pointerY, c.logicalY) << c.windowY;
+    }
+}
+
 TEST_F(InputThroughPump, PointerKeepsPreviousPositionAndMapsThroughTheLetterbox) {
     kit::pushMouseMotion(100, 50);
     kit::pushMouseMotion(130, 70);
@@ -194,15 +208,7 @@ TEST_F(InputThroughPump, PointerKeepsPreviousPositionAndMapsThroughTheLetterbox)
     EXPECT_FLOAT_EQ(window.scale, 1.40625f);
     EXPECT_FLOAT_EQ(window.offsetX, 240.0f);
     EXPECT_FLOAT_EQ(window.offsetY, 0.0f);
-    struct Case {
-        int desktopX, desktopY, logicalX, logicalY;
-    };
-    for (const Case c : {Case{240, 0, 0, 0}, Case{960, 540, 512, 384}, Case{1679, 1079, 1023, 767}}) {
-        kit::pushMouseMotion(c.desktopX, c.desktopY);
-        screen.pump();
-        EXPECT_EQ(screen.input().pointerX, c.logicalX) << c.desktopX;
-        EXPECT_EQ(screen.input().pointerY, c.logicalY) << c.desktopY;
-    }
+    expectPointerMaps(screen, {{240, 0, 0, 0}, {960, 540, 512, 384}, {1679, 1079, 1023, 767}});
     // Without keepDesktopResolution positions pass through unchanged.
     window.setDisplayMode(1024, 768, true, false);
     screen.pump();
@@ -219,15 +225,7 @@ TEST_F(InputThroughPump, WindowedPointerFollowsTheLetterboxOfTheRealWindowSize) 
     screen.pump();  // the size change arrives as an event
     EXPECT_FLOAT_EQ(window.scale, 1.0f);
     EXPECT_FLOAT_EQ(window.offsetX, 512.0f);
-    struct Case {
-        int windowX, windowY, logicalX, logicalY;
-    };
-    for (const Case c : {Case{512, 0, 0, 0}, Case{1024, 384, 512, 384}, Case{1535, 767, 1023, 767}}) {
-        kit::pushMouseMotion(c.windowX, c.windowY);
-        screen.pump();
-        EXPECT_EQ(screen.input().pointerX, c.logicalX) << c.windowX;
-        EXPECT_EQ(screen.input().pointerY, c.logicalY) << c.windowY;
-    }
+    expectPointerMaps(screen, {{512, 0, 0, 0}, {1024, 384, 512, 384}, {1535, 767, 1023, 767}});
     SDL_SetWindowSize(window.handle, 1024, 768);
     screen.pump();
     EXPECT_FLOAT_EQ(window.offsetX, 0.0f);
