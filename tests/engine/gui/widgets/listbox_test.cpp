@@ -108,7 +108,7 @@ TEST_F(GuiInputTest, ListBoxSizeFromTheDescriptionIsKeptUntilTheGraphicsExist) {
     tree.loadGraphics();
     EXPECT_FLOAT_EQ(sized->listPanel->getWidth(), 300.0f);
     EXPECT_FLOAT_EQ(sized->listPanel->getHeight(), 120.0f);
-    EXPECT_FLOAT_EQ(sized->inputArea.width, 300.0f);
+    EXPECT_FLOAT_EQ(sized->inputArea.width(), 300.0f);
     EXPECT_EQ(sized->rowHeight, 40);  // three rows share the height
 }
 
