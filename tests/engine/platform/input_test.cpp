@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,16 @@ TEST(Letterbox, FitKeepsTheAspectCentred) {
         EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.areaW << "x" << c.areaH;
         EXPECT_FLOAT_EQ(fit.offsetX, c.offsetX) << c.areaW << "x" << c.areaH;
         EXPECT_FLOAT_EQ(fit.offsetY, c.offsetY) << c.areaW << "x" << c.areaH;
+    }
+}
+
+// SDL would turn SIGTERM and SIGINT into a quit event that tools never read, so a tool with a
+// window ignored both; with the video started they must keep their usual effect.
+TEST_F(InputThroughPump, VideoLeavesTerminationSignalsAlone) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current {};
+        ASSERT_EQ(sigaction(signal, nullptr, &current), 0);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << signal;
     }
 }
 

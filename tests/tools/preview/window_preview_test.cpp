@@ -1,7 +1,6 @@
 // morvane-preview window: a window description rendered through a window manager.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/platform/texture.h"
@@ -93,17 +92,6 @@ TEST_F(WindowPreview, MissingDescriptionAndBadOptions) {
         EXPECT_EQ(result.exitCode, 2) << seconds << "\n" << result.output;
         EXPECT_NE(result.output.find("0 to 600"), std::string::npos) << result.output;
     }
-}
-
-// A long preview stops on SIGTERM: timeout(1) reports 124 when its TERM ended the tool, and
-// 137 when the tool ignored it and had to be killed.
-TEST_F(WindowPreview, EndsOnSigterm) {
-    const auto result = kit::runCommand("SDL_VIDEODRIVER=offscreen timeout -k 60 -s TERM 5 " + kit::shellQuote(kTool) +
-                                        " window --root " + kit::shellQuote(root.path()) +
-                                        " --mount ui --file 'ui options.xml' --seconds 600 --out " +
-                                        kit::shellQuote(root / "long.png") + " >/dev/null 2>&1; echo $?");
-    EXPECT_EQ(result.output, "124\n");
-    EXPECT_FALSE(std::filesystem::exists(root / "long.png"));
 }
 
 }  // namespace
