@@ -142,10 +142,10 @@ TEST_F(ApplicationDeathTest, ProgramEndsAtOnceWhileAWorkerStillRuns) {
             static DestructorsRan guard;
             std::exit(KEZ::programMain(1, argv));
         },
-        ::testing::ExitedWithCode(KCResult::kRunOk & 0xFF), "");
-    // Without a worker left the result is simply returned.
+        ::testing::ExitedWithCode(0), "");  // a normal run's status, without destructors
+    // Without a worker left the status is simply returned (7 is no success: 1).
     gApp.onMain = {0, returnSeven};
-    EXPECT_EQ(KEZ::programMain(1, argv), 7);
+    EXPECT_EQ(KEZ::programMain(1, argv), 1);
 }
 
 TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
