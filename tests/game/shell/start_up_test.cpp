@@ -20,9 +20,8 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/engine_services.h"
 #include "engine/core/paths.h"
-#include "engine/media/media_services.h"
-#include "engine/platform/message_box_sdl.h"
-#include "engine/platform/platform_services.h"
+#include "engine/media/sound_audio.h"
+#include "engine/platform/platform.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/start_up.h"
@@ -69,9 +68,7 @@ TEST(StartUp, BootsToTheFirstWindowSkipsIdleFramesAndSavesOnClose) {
     appOptions = std::make_unique<KCPropertyMap>();
     appOptions->setBool("nosplash", true);
     gApplication.resetDefaults();
-    KEZ::installSdlMessageBox();
-    KEZ::setEngineServices(std::make_unique<KCPlatformServices>());
-    KEZ::installMediaServices();
+    KEZ::installPlatform(KEZ::soundDeviceAudio());
     gcStartUp::registerCallbacks();
     ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
     gApplication.running = true;
