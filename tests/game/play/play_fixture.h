@@ -33,21 +33,21 @@ struct LevelSpec {
     unsigned bonuses = 0;
 };
 
-inline std::string levelXml(const LevelSpec& spec) {
-    const std::size_t columns = spec.rows.empty() ? 0 : spec.rows[0].size();
-    const std::string cell = std::to_string(spec.cell);
+inline std::string levelXml(const LevelSpec& shape) {
+    const std::size_t columns = shape.rows.empty() ? 0 : shape.rows[0].size();
+    const std::string cell = std::to_string(shape.cell);
     std::string xml = "<tessalune><level title='t'><settings elSize='" + cell + " " + cell + "' grid='" +
-                      std::to_string(columns) + " " + std::to_string(spec.rows.size()) + "' block='5 5' shiftBlock='" +
-                      std::to_string(spec.shift) + " " + std::to_string(spec.shift) + "' position='" +
-                      std::to_string(spec.x) + " " + std::to_string(spec.y) + "' bonuses='" +
-                      std::to_string(spec.bonuses) + "'>";
-    xml += "<block><FILE>block.png</FILE><HOT_SPOT>HS_UL</HOT_SPOT><SIZE>" + std::to_string(5 * spec.cell) + " " +
-           std::to_string(5 * spec.cell) + "</SIZE></block>";
+                      std::to_string(columns) + " " + std::to_string(shape.rows.size()) + "' block='5 5' shiftBlock='" +
+                      std::to_string(shape.shift) + " " + std::to_string(shape.shift) + "' position='" +
+                      std::to_string(shape.x) + " " + std::to_string(shape.y) + "' bonuses='" +
+                      std::to_string(shape.bonuses) + "'>";
+    xml += "<block><FILE>block.png</FILE><HOT_SPOT>HS_UL</HOT_SPOT><SIZE>" + std::to_string(5 * shape.cell) + " " +
+           std::to_string(5 * shape.cell) + "</SIZE></block>";
     xml += "<selection_yes><FILE>select.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><SIZE>" + cell + " " + cell +
            "</SIZE></selection_yes>";
     xml += "<selection_no><FILE>select.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><SIZE>" + cell + " " + cell +
            "</SIZE></selection_no></settings><gElements>";
-    for (const std::string& row : spec.rows) {
+    for (const std::string& row : shape.rows) {
         for (char c : row) xml += c == '#' ? "<e type='100'/>" : "<e type='101'/>";
     }
     return xml + "</gElements></level></tessalune>";
@@ -157,8 +157,8 @@ protected:
     }
 
     // Writes and starts a level; its graphics are prepared as the game would.
-    bool start(const LevelSpec& spec, const std::string& name = "level.xml") {
-        stage.textures.addFile(name, levelXml(spec));
+    bool start(const LevelSpec& shape, const std::string& name = "level.xml") {
+        stage.textures.addFile(name, levelXml(shape));
         if (!gameplay->loadLevel(name)) return false;
         gameplay->prepareGraphics();
         return true;
