@@ -11,7 +11,6 @@ const std::vector<GG_OPTION>& knownOptions() {
         {"play", "PACK/LEVEL", "start the level at once"},
         {"autoplay", nullptr, "let the game solve the level it plays"},
         {"quit-after", "N", "quit after N won levels"},
-        {"demo", nullptr, "show the game playing itself"},
     };
     return options;
 }
