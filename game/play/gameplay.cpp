@@ -421,6 +421,7 @@ void gcGameplay::end(bool won) {
 
 std::int32_t gcGameplay::showFinish(std::uintptr_t self) {
     auto& gameplay = *reinterpret_cast<gcGameplay*>(self);
+    gameplay.host_.checkLevelTrophies();
     gameplay.host_.events().send(GEEvent::FinishShown);
     gameplay.host_.levelFinishShown(gameplay.inTutorial());
     return 0;

@@ -49,6 +49,8 @@ public:
     // and restart dialogs), checks trophies and saves. `won` false is a loss.
     virtual void levelFinishShown(bool tutorial) = 0;
     virtual void levelLost() = 0;
+    // A level ended and its results are stored: the game tests the trophies they may earn.
+    virtual void checkLevelTrophies() {}
     // Saves the players now.
     virtual void saveGame() = 0;
     // The displayed text of a string-table key (UTF-8); the key itself when there is none.

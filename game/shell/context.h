@@ -1,5 +1,5 @@
 // gcContext: the game's shared services, owned by gcConfig: texts, windows, packs, sounds,
-// players (fonts are the engine's global font list), the game object, its message bus and the language.
+// players, the store, the trophies (fonts are the engine's global font list), the game object, its message bus and the language.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,8 @@
 #include "engine/media/sound_manager.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/services/player_manager.h"
+#include "game/services/store_item.h"
+#include "game/services/trophy.h"
 #include "game/shell/language.h"
 #include "game/shell/string_table.h"
 
@@ -33,6 +35,8 @@ public:
     KCPackManager packManager;
     KCSoundManager soundManager;
     KCPlayerManager playerManager;
+    KCStore store;
+    KCTrophyList trophies;
     std::vector<std::pair<std::string, std::string>> leaderboards;  // name, leaderboard_id
     std::unique_ptr<gcGame> game;
     KEZ::KCBroadcaster messageBus;

@@ -22,6 +22,7 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game_menu_context.h"
+#include "game/shell/game_shop_context.h"
 #include "game/shell/game_gameplay_host.h"
 #include "game/play/gameplay.h"
 #include "game/play/play_session.h"
@@ -65,6 +66,9 @@ gcGame::gcGame(gcContext& context) : context_(context) {
         std::fprintf(stderr, "%s\n", optionError.c_str());
     }
 
+    shopContext_ = std::make_unique<gcGameShopContext>(*this);
+    gcShopContext::install(shopContext_.get());
+    context_.trophies.messageBus = &context_.messageBus;
     menuContext_ = std::make_unique<gcGameMenuContext>(*this);
     gcMenuContext::install(menuContext_.get());
     registerGameWindows(windowKinds);
@@ -76,6 +80,11 @@ gcGame::gcGame(gcContext& context) : context_(context) {
 
 gcGame::~gcGame() {
     if (gcMenuContext::get() == menuContext_.get()) gcMenuContext::install(nullptr);
+    if (gcShopContext::get() == shopContext_.get()) gcShopContext::install(nullptr);
+    KCPurchaseService& purchases = KCPurchaseService::instance();
+    if (purchases.delegate == this) purchases.reset();
+    KCAdService& ads = KCAdService::instance();
+    if (ads.delegate == this) ads.reset();
     for (auto& player : context_.playerManager.players) player->statistics.setListener(0, nullptr);
     if (context_.playerManager.delegate == this) context_.playerManager.delegate = nullptr;
 }
@@ -136,11 +145,8 @@ bool gcGame::loadResources() {
 
     if (KEZ::workerStopRequested()) return false;
 
-    // 4. Trophies: the list of trophies is read by the trophy windows; here the file must be
-    // there and well-formed.
-    pugi::xml_document* trophies = gRepository->acquireXml(text(edition, "trophies"));
-    if (trophies == nullptr) return false;
-    release(trophies);
+    // 4. Trophies.
+    if (!loadTrophyList(text(edition, "trophies"))) return false;
 
     // 5. Fonts.
     if (!KEZ::loadFontList("data/share/font fonts.xml")) return false;
@@ -154,19 +160,11 @@ bool gcGame::loadResources() {
     // 7.
     notificationText = context_.stringTable.localize("m_notification_health");
 
-    // 8., 9. The purchase and ad services: their files must be there when named.
-    for (const char* service : {"inapp", "ad"}) {
-        const std::string file = text(edition, service);
-        if (file.empty()) continue;
-        pugi::xml_document* document = requireXml(file);
-        if (document == nullptr) return false;
-        release(document);
-    }
+    // 8., 9. The purchase and ad services.
+    if (!startServices()) return false;
 
     // 11. Store.
-    pugi::xml_document* store = requireXml(text(edition, "store"));
-    if (store == nullptr) return false;
-    release(store);
+    if (!loadStoreFile(text(edition, "store"))) return false;
 
     // 12. Leaderboards.
     const std::string leaderboardFile = text(edition, "leaderboard");
@@ -307,6 +305,9 @@ void gcGame::reportBrokenPlayersFile() {
 }
 
 void gcGame::update() {
+    if (currentPlayer() != nullptr && !text(gConfig().editionSettings, "inapp").empty()) {
+        KCPurchaseService::instance().update();
+    }
     if (purchaseOverlay.shown) {
         if (purchaseOverlay.animation) purchaseOverlay.animation->update();
         dirty_ = true;
@@ -332,6 +333,7 @@ void gcGame::draw() {
     if (purchaseOverlay.shown) {
         if (purchaseOverlay.background) purchaseOverlay.background->draw();
         if (purchaseOverlay.animation) purchaseOverlay.animation->draw();
+        KCPurchaseService::instance().draw();
     }
     if (gConfig().desktop() && useGameCursor && gameCursor && gInput != nullptr) {
         gameCursor->drawAt(static_cast<float>(gInput->pointerX), static_cast<float>(gInput->pointerY));

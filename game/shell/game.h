@@ -16,12 +16,16 @@
 #include "engine/gui/bots/listener.h"
 #include "engine/media/animation.h"
 #include "engine/media/sprite.h"
+#include "game/services/ad_service.h"
 #include "game/services/player.h"
+#include "game/services/purchase_service.h"
+#include "game/services/trophy.h"
 #include "game/services/player_manager.h"
 #include "game/shell/window_factory.h"
 
 class gcContext;
 class gcGameMenuContext;
+class gcGameShopContext;
 class gcGameGameplayHost;
 class gcGameplay;
 class gcPlaySession;
@@ -31,7 +35,8 @@ class KCLevel;
 // options' sliders take a gain of 0..1.
 float volumeGain(float volume);
 
-class gcGame : public KIPlayerManagerDelegate, public KEZ::gListener {
+class gcGame : public KEZ::KC_IGP_DELEGATE, public KIAdDelegate, public KIPlayerManagerDelegate,
+               public KEZ::gListener {
 public:
     // Level play, built while loading and kept for the whole run; the -play, -autoplay and
     // -quit-after options of this run.
@@ -57,6 +62,7 @@ public:
     std::vector<std::int32_t> adQueue;
     std::vector<std::int32_t> menuAdQueue;
     std::string purchasedItem;
+    bool purchaseSucceeded = false;  // a success was reported during the running purchase
 
     // Registers the message handlers (3, 2, 1, 0) and listens to the context's message bus.
     explicit gcGame(gcContext& context);
@@ -109,8 +115,35 @@ public:
     // A level is loaded and shown.
     bool levelPlaying() const;
     gcPlayer* createPlayer(const std::u16string& name);
+    // --- trophies, purchases and ads (game_services.cpp) -----------------------------------
     void onTrophyEarned(const std::string& key);
     void updateTrophies(gcPlayer* player);
+    // After a level ended: tests the tutorial, pack and statistics trophies and announces
+    // each one earned.
+    void checkLevelTrophies();
+    // Grants what the purchase service sold (`purchasedItem`).
+    void applyPurchase();
+    // Grants a store item just paid for with money where level play alone would not: a bought
+    // life refill or more lives refill the lives at once.
+    void grantBoughtItem(const std::string& item);
+    void showPlacement(const std::string& placement);
+    void showMenuPlacement();
+    void showBanner();
+    void hideBanners();
+
+    // --- KC_IGP_DELEGATE ---------------------------------------------------------------------
+    void onProductsChanged() override;
+    void onPurchaseStarted() override;
+    void onPurchaseFailed(const KCProduct* product, bool flag) override;
+    void onPurchaseSucceeded(const KCProduct* product) override;
+
+    // --- KIAdDelegate ------------------------------------------------------------------------
+    void onAdReward(std::int32_t amount) override;
+    void onAdOpened() override;
+    void onAdHidden() override;
+    void onAdClosed(std::int32_t provider) override;
+    void onAdReady(std::int32_t provider, std::int32_t kind, const std::string& text) override;
+    void onOfferAvailable(std::int32_t provider) override;
 
     // --- KIPlayerManagerDelegate -----------------------------------------------------------
     void onCurrentPlayerChanged(KCPlayerManager& manager, gcPlayer* player) override;
@@ -143,6 +176,15 @@ private:
     gcContext& context_;
     std::unique_ptr<gcGameMenuContext> menuContext_;  // what the windows ask of the game
     std::unique_ptr<gcGameGameplayHost> gameplayHost_;  // what level play asks of the game
+    std::unique_ptr<gcGameShopContext> shopContext_;    // what the shop and trophy windows ask
+    // Loading steps of the trophies, the purchase and ad services and the store (loader
+    // thread); a file the game cannot use is recorded as the fatal file with the reason.
+    bool loadTrophyList(const std::string& file);
+    bool startServices();
+    bool loadStoreFile(const std::string& file);
+    // Tests one trophy with the value; announces it when `announce` and it was earned.
+    void testTrophy(const std::string& key, const KCTrophyValue& value, bool announce);
+    void testStatisticTrophies(const gcPlayer& player, bool announce, bool all);
     // After -play: a level that cannot be found ends the run before the first window.
     void startRequestedLevel();
     gcPlayer* trophiesPlayer_ = nullptr;

@@ -149,11 +149,3 @@ gcPlayer* gcGame::createPlayer(const std::u16string& name) {
     player->name = name;
     return context_.playerManager.addPlayer(std::move(player));
 }
-
-void gcGame::onTrophyEarned(const std::string&) {}
-
-void gcGame::updateTrophies(gcPlayer* player) {
-    if (trophiesRan_ && player == trophiesPlayer_) return;
-    trophiesRan_ = true;
-    trophiesPlayer_ = player;
-}

@@ -57,6 +57,8 @@ void gcGameGameplayHost::levelLost() {
     game_.leaveLevel();
 }
 
+void gcGameGameplayHost::checkLevelTrophies() { game_.checkLevelTrophies(); }
+
 void gcGameGameplayHost::saveGame() { game_.saveAll(); }
 
 std::string gcGameGameplayHost::text(const std::string& key) const {

@@ -23,6 +23,7 @@ public:
     float musicVolume() const override;
     void levelFinishShown(bool tutorial) override;
     void levelLost() override;
+    void checkLevelTrophies() override;
     void saveGame() override;
     std::string text(const std::string& key) const override;
     bool showWindow(const std::string& name) override;

@@ -162,7 +162,7 @@ bool gcGameMenuContext::startLevel(const std::string& levelName) { return game_.
 void gcGameMenuContext::runCommand(const std::string& command) { game_.runCommand(command); }
 
 // The desktop editions have no ad service.
-void gcGameMenuContext::showPlacement(const std::string&) {}
+void gcGameMenuContext::showPlacement(const std::string& placement) { game_.showPlacement(placement); }
 
 void gcGameMenuContext::saveLives() {
     gcPlayer* player = game_.currentPlayer();

@@ -18,6 +18,10 @@
 #include "game/shell/window_sidebar.h"
 #include "game/shell/window_title.h"
 #include "game/shell/window_title_top.h"
+#include "game/shell/window_offerwall.h"
+#include "game/shell/window_shop.h"
+#include "game/shell/window_trophy.h"
+#include "game/shell/window_trophy_get.h"
 
 namespace {
 
@@ -58,6 +62,10 @@ std::unique_ptr<KEZ::KCWindow> makeMenuWindow(const std::string& type) {
         {"G_WINDOW_SIMPLE", &make<SimpleWindow>},
         {"GG_WINDOW_SUNIME", &make<gcWindow_BarMoney>},
         {"GG_WINDOW_HEALTH", &make<gcWindow_BarHealth>},
+        {"GG_WINDOW_SHOP", &make<gcWindow_Shop>},
+        {"GG_WINDOW_OFFERWALL", &make<gcWindow_Offerwall>},
+        {"GG_WINDOW_TROPHY", &make<gcWindow_Trophy>},
+        {"GG_WINDOW_TROPHY_GET", &make<gcWindow_TrophyGet>},
     };
     const auto it = kinds.find(type);
     return it != kinds.end() ? it->second() : nullptr;
