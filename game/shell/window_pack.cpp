@@ -8,7 +8,9 @@
 #include "engine/gui/windows/window_confirm.h"
 #include "engine/gui/windows/window_manager.h"
 #include "game/puzzle/pack_manager.h"
+#include "game/services/purchase_service.h"
 #include "game/shell/menu_context.h"
+#include "game/shell/shop_context.h"
 #include "game/shell/window_pages.h"
 
 namespace {
@@ -198,6 +200,16 @@ void gcWindow_Pack::onBuyWithMoney(std::uintptr_t self, std::int32_t answer) {
     context->saveAll();
 }
 
-void gcWindow_Pack::onBuyInStore(std::uintptr_t, std::int32_t) {
-    // The desktop build has no purchase service: nothing to buy a pack through.
+void gcWindow_Pack::onBuyInStore(std::uintptr_t self, std::int32_t answer) {
+    auto* window = reinterpret_cast<gcWindow_Pack*>(self);
+    gcShopContext* shop = gcShopContext::get();
+    KCPurchaseService* purchases = shop != nullptr ? shop->purchases() : nullptr;
+    KCPack* pack = window->chosen();
+    if (purchases == nullptr || pack == nullptr) return;
+    if (answer == 1) {
+        // The overlay, the success window and unlocking the pack follow from the service.
+        purchases->buy(pack->getProperty("inapp").asString);
+    } else if (answer == -1) {
+        purchases->request();
+    }
 }
