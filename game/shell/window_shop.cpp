@@ -85,6 +85,10 @@ void gcPagesItem_Shop::updateOffer() {
     }
     available = offer != nullptr;
     showTexts();
+    // An offer card may mark its price with an icon, which goes with the price.
+    if (properties.contains("gui_price_icon")) {
+        setWidgetVisible(properties.find("gui_price_icon").asInt, !priceText.empty());
+    }
     switch (state) {
         case GEOfferState::kReady:
             setWidgetVisible(kNotAvailableMark, false);

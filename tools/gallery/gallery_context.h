@@ -7,7 +7,12 @@
 
 #include "engine/gui/bots/broadcaster.h"
 #include "game/puzzle/pack_manager.h"
+#include "game/services/ad_service.h"
+#include "game/services/player.h"
+#include "game/services/store_item.h"
+#include "game/services/trophy.h"
 #include "game/shell/menu_context.h"
+#include "game/shell/shop_context.h"
 
 class gcGalleryContext final : public gcMenuContext {
 public:
@@ -62,6 +67,25 @@ public:
     void startTutorial(const std::string&) override {}
     bool levelPlaying() const override { return false; }
     std::uint32_t milliseconds() const override { return 4; }
+};
+
+// The sample player's shop: the real store and trophies, a player with some coins who has
+// bought a little and earned a few trophies.
+class gcGalleryShop final : public gcShopContext {
+public:
+    gcPlayer sample;
+    KCStore storeItems;
+    KCTrophyList trophyList;
+    KCAdService adService;
+
+    gcPlayer* player() override { return &sample; }
+    const KCStore& store() const override { return storeItems; }
+    KCTrophyList& trophies() override { return trophyList; }
+    KCPurchaseService* purchases() override { return nullptr; }
+    KCAdService& ads() override { return adService; }
+    bool levelRunning() const override { return false; }
+    unsigned hintsAvailable() const override { return 0; }
+    void grantBoughtItem(const std::string&) override {}
 };
 
 // The string table of one language from its tab-separated source (key, text; "\n" a line

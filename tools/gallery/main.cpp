@@ -21,6 +21,7 @@
 #include "game/shell/menu_windows.h"
 #include "game/shell/window_confirm_ex.h"
 #include "game/shell/window_game_finish.h"
+#include "game/shell/window_trophy_get.h"
 #include "tools/gallery/gallery_context.h"
 #include "tools/preview/preview_stage.h"
 
@@ -90,6 +91,21 @@ int main(int argc, char** argv) {
     if (!context.packManager.loadPacks(*gRepository, "description.xml")) return fail("the packs cannot be loaded");
     sampleProgress(context.packManager);
 
+    // The shop and the trophies of the sample player.
+    gcGalleryShop shop;
+    if (pugi::xml_document* store = gRepository->acquireXml(std::string(kWindowFolder) + " store.xml")) {
+        shop.storeItems.loadStore(store->document_element());
+        gRepository->release(store);
+    }
+    if (!shop.trophyList.loadTrophies(std::string(kWindowFolder) + " trophies.xml")) return fail("trophies.xml: no trophies");
+    shop.sample.statistics.setInt("money", 450);
+    shop.sample.items = {{"life", 6}, {"error", 5}, {"hint_start", 1}};
+    for (const char* earned : {"achievements_txt_pack01_name", "achievements_txt_training01_name",
+                               "achievements_txt_intime01_name", "achievements_txt_stars01_name"}) {
+        if (G_TROPHY* trophy = shop.trophyList.findTrophy(earned)) trophy->earned = true;
+    }
+    gcShopContext::install(&shop);
+
     KCInput input;
     input.pointerMoved(-100, -100);
     KEZ::KCWindowManager manager;
@@ -116,6 +132,9 @@ int main(int argc, char** argv) {
         if (name != "Title") manager.show("Back", true);
         if (auto* finish = dynamic_cast<gcWindow_GameFinish*>(manager.find(name))) finish->setUp({83.4f, 1, 1, 35});
         if (auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(manager.find(name))) confirm->setExtraText(u"Anna");
+        if (auto* announce = dynamic_cast<gcWindow_TrophyGet*>(manager.find(name))) {
+            announce->pending.push_back(shop.trophyList.findTrophy("achievements_txt_noerrors01_name"));
+        }
         manager.show(name, true);
         frames(manager, 120);
         const std::string out = args["out"] + "/" + name + ".png";
@@ -125,6 +144,7 @@ int main(int argc, char** argv) {
     closeAll(manager);
     gcMenuContext::install(nullptr);
     manager.registry.clear();
+    gcShopContext::install(nullptr);
     context.packManager.releaseAll();
     KEZ::clearFontList();
     std::printf("tessalune-gallery: %d windows drawn into %s\n", written, args["out"].c_str());
