@@ -371,4 +371,101 @@ TEST(ShopScenario, BrokenTrophyFilesAreRefusedOrReportedByName) {
     }
 }
 
+// What a completed purchase grants, by the product's item name, on the real game and store.
+TEST(ShopScenario, PurchasesGrantWhatTheirItemNames) {
+    kit::TempRoot user;
+    DataRoot data;
+    GameRun run(data.root(), user.path());
+    ASSERT_TRUE(run.ok());
+    ASSERT_TRUE(run.atRest("Title"));
+    gcGame& game = run.game();
+    gcPlayer& player = run.player();
+    KCPackManager& packs = run.context().packManager;
+    auto grant = [&](const std::string& item) {
+        game.purchasedItem = item;
+        game.applyPurchase();
+    };
+
+    // Two packs sold under one product are both unlocked; this edition opens them at once.
+    packs.findPack("pack07")->properties.setString("inapp", "pack08");
+    grant("pack08");
+    for (const char* name : {"pack07", "pack08"}) {
+        KCPack* pack = packs.findPack(name);
+        EXPECT_FALSE(pack->properties.find("is_lock").asBool()) << name;
+        EXPECT_TRUE(pack->properties.find("is_open").asBool()) << name;
+        EXPECT_TRUE(packs.firstLevel(*pack)->properties.find("is_open").asBool()) << name;
+    }
+    EXPECT_TRUE(packs.findPack("pack06")->properties.find("is_lock").asBool());
+
+    // More lives: the next step of the store's offer, every life back, and the trophy for it.
+    player.health.refillPeriod = 1800;
+    ASSERT_TRUE(player.health.loseLife());
+    ASSERT_TRUE(player.health.loseLife());
+    const std::int32_t money = player.stat("money");
+    grant("life_more");
+    EXPECT_EQ(player.itemCount("life"), 6);
+    EXPECT_EQ(player.health.lives, 6);
+    EXPECT_TRUE(player.health.schedule.empty());
+    EXPECT_TRUE(run.context().trophies.findTrophy("achievements_txt_lives01_buy_name")->earned);
+    EXPECT_GT(player.stat("money"), money) << "its bonus is paid";
+    // A refill after losing one again; "lifebelt" counts as a life purchase too.
+    ASSERT_TRUE(player.health.loseLife());
+    grant("life_refill");
+    EXPECT_EQ(player.health.lives, 6);
+    grant("lifebelt");
+    EXPECT_EQ(player.itemCount("life"), 7);
+    grant("lifebelt");
+    EXPECT_EQ(player.itemCount("life"), 7) << "every step of the offer is bought";
+
+    // An extra mistake: 3 -> 4 -> 5, then nothing is left to sell.
+    grant("error_more");
+    EXPECT_EQ(player.itemCount("error"), 4);
+    grant("errors");
+    EXPECT_EQ(player.itemCount("error"), 5);
+    grant("error_more");
+    EXPECT_EQ(player.itemCount("error"), 5);
+
+    // A name the store does not know changes nothing.
+    const auto items = player.items;
+    grant("dragon_egg");
+    EXPECT_EQ(player.items, items);
+    run.close();
+}
+
+// Earning the last missing trophy after a level also earns the one for every trophy; both are
+// announced, the later one first in the queue behind the earlier.
+TEST(ShopScenario, TheLastMissingTrophyEarnsTheOneForAllOfThem) {
+    kit::TempRoot user;
+    DataRoot data;
+    GameRun run(data.root(), user.path());
+    ASSERT_TRUE(run.ok());
+    ASSERT_TRUE(run.atRest("Title"));
+    KCTrophyList& trophies = run.context().trophies;
+    for (const auto& trophy : trophies.trophies) {
+        trophy->earned = trophy->name != "achievements_txt_currency01_name" &&
+                         trophy->name != "achievements_txt_alltrophies_name";
+    }
+    run.player().statistics.setInt("money_max", 600);
+    const std::int32_t money = run.player().stat("money");
+    run.game().checkLevelTrophies();
+    EXPECT_TRUE(trophies.findTrophy("achievements_txt_currency01_name")->earned);
+    EXPECT_TRUE(trophies.findTrophy("achievements_txt_alltrophies_name")->earned);
+    EXPECT_EQ(run.player().stat("money"),
+              money + trophies.findTrophy("achievements_txt_currency01_name")->bonus +
+                  trophies.findTrophy("achievements_txt_alltrophies_name")->bonus);
+    auto* announcement = dynamic_cast<gcWindow_TrophyGet*>(run.windows().find("Trophy_Get"));
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_EQ(announcement->shownTrophy, trophies.findTrophy("achievements_txt_currency01_name"));
+    ASSERT_EQ(announcement->pending.size(), 1u);
+    EXPECT_EQ(announcement->pending.front(), trophies.findTrophy("achievements_txt_alltrophies_name"));
+    // Nothing more to earn: a second check pays nothing.
+    const std::int32_t after = run.player().stat("money");
+    run.game().checkLevelTrophies();
+    EXPECT_EQ(run.player().stat("money"), after);
+    // The same player again: the marks stay as they are.
+    run.game().updateTrophies(&run.player());
+    EXPECT_TRUE(trophies.findTrophy("achievements_txt_stars03_name")->earned);
+    run.close();
+}
+
 }  // namespace
