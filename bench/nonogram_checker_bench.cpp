@@ -8,17 +8,25 @@
 // - Switches/SIDE: a lattice of 2 x 2 diagonal pairs, each of which could be flipped without
 //   changing its own lines, broken into one answer by the cells the editing adds: line logic
 //   alone leaves the lattice open.
-// Editing: while two answers exist, flip one cell where they differ. One benchmark per
-// puzzle (argument: side and index); counters give the verdict (1 = unique), the guesses and
-// the thread CPU time of one decision.
+// Editing: while two answers exist, flip one cell where they differ.
+// And the kinds built on purpose (nonogram_hard_puzzles.h), each with its known verdict:
+// - Broken/SIDE/SEED: checkerboard missing one dot: one answer, nothing for line logic;
+// - Whole/SIDE: the checkerboard: two answers;
+// - Clash/SIDE: the checkerboard with one column asking for a 2: no answer;
+// - Diamond/SIDE: checkerboard diamond, all 1s: one answer;
+// - Stripes/SIDE: single cells on every third diagonal: answers without number.
+// One benchmark per puzzle; counters give the verdict (0 none, 1 unique, 2 several, 3 gave
+// up), whether it is the expected one, the guesses and the thread CPU time of one decision.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <random>
 #include <tuple>
 #include <vector>
 
+#include "bench/nonogram_hard_puzzles.h"
 #include "game/puzzle/nonogram/solver.h"
 
 namespace {
@@ -153,6 +161,62 @@ void decide(benchmark::State& state, Family family) {
     state.counters["cpu_ms"] = milliseconds;
 }
 
+double verdictCode(GESolveVerdict verdict) {
+    switch (verdict) {
+        case GESolveVerdict::None: return 0;
+        case GESolveVerdict::Unique: return 1;
+        case GESolveVerdict::Multiple: return 2;
+        case GESolveVerdict::Undecided: return 3;
+    }
+    return 3;
+}
+
+void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict expected) {
+    GG_SOLVE_RESULT result;
+    double milliseconds = 0;
+    for (auto _ : state) {
+        const double start = threadCpuMilliseconds();
+        result = gcSolver(clues).solve();
+        milliseconds = threadCpuMilliseconds() - start;
+        benchmark::DoNotOptimize(result);
+    }
+    if (result.verdict != expected) {
+        state.SkipWithError("the checker's verdict is not the one the puzzle was built for");
+    }
+    state.counters["verdict"] = verdictCode(result.verdict);
+    state.counters["line_solvable"] = result.lineSolvable ? 1 : 0;
+    state.counters["guesses"] = static_cast<double>(result.branches);
+    state.counters["cpu_ms"] = milliseconds;
+}
+
+int side(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_Broken(benchmark::State& state) {
+    const auto seed = static_cast<std::uint32_t>(state.range(1));
+    decideBuilt(state, gcClues::fromPicture(hard_puzzles::checkerBroken(side(state), seed)), GESolveVerdict::Unique);
+}
+void BM_Whole(benchmark::State& state) {
+    decideBuilt(state, gcClues::fromPicture(hard_puzzles::checkerWhole(side(state))), GESolveVerdict::Multiple);
+}
+void BM_Clash(benchmark::State& state) {
+    decideBuilt(state, hard_puzzles::checkerClash(side(state), side(state) / 2), GESolveVerdict::None);
+}
+void BM_Diamond(benchmark::State& state) {
+    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesDiamond(side(state))), GESolveVerdict::Unique);
+}
+void BM_Stripes(benchmark::State& state) {
+    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesStripes(side(state), 3)), GESolveVerdict::Multiple);
+}
+
+void builtSizes(benchmark::internal::Benchmark* bench, int seeds) {
+    for (int side : {10, 20, 30, 50, 76, 100}) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            bench->Args({side, seed});
+        }
+    }
+    bench->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 void BM_Random(benchmark::State& state) { decide(state, Family::Random); }
 void BM_Ones(benchmark::State& state) { decide(state, Family::Ones); }
 void BM_Switches(benchmark::State& state) { decide(state, Family::Switches); }
@@ -171,3 +235,8 @@ void sizes(benchmark::internal::Benchmark* bench, std::initializer_list<int> sid
 BENCHMARK(BM_Random)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {25, 50, 75, 100}); });
 BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 20, 25, 30}); });
 BENCHMARK(BM_Switches)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 30, 45, 60}); });
+BENCHMARK(BM_Broken)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3); });
+BENCHMARK(BM_Whole)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
+BENCHMARK(BM_Clash)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
+BENCHMARK(BM_Diamond)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
+BENCHMARK(BM_Stripes)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });

@@ -85,7 +85,9 @@ bool gcSolver::cluesFit(std::string& reason) const {
 void gcSolver::reset() {
     const std::size_t count = at(width_) * at(height_);
     cells_.assign(count, GECellState::Unknown);
+    unknown_ = static_cast<int>(count);
     trail_.clear();
+    answers_.clear();
     rowDirty_.assign(at(height_), 1);
     columnDirty_.assign(at(width_), 1);
     probeStamp_.assign(count, 0);
@@ -105,6 +107,7 @@ void gcSolver::reset() {
 
 void gcSolver::assign(int cell, GECellState value) {
     cells_[at(cell)] = value;
+    --unknown_;
     trail_.push_back(cell);
     rowDirty_[at(cell / width_)] = 1;
     columnDirty_[at(cell % width_)] = 1;
@@ -113,6 +116,7 @@ void gcSolver::assign(int cell, GECellState value) {
 void gcSolver::undo(std::size_t mark) {
     while (trail_.size() > mark) {
         cells_[at(trail_.back())] = GECellState::Unknown;
+        ++unknown_;
         trail_.pop_back();
     }
 }
@@ -127,9 +131,7 @@ void gcSolver::noteChanges(std::size_t from) {
     }
 }
 
-int gcSolver::unknownCount() const {
-    return static_cast<int>(std::count(cells_.begin(), cells_.end(), GECellState::Unknown));
-}
+int gcSolver::unknownCount() const { return unknown_; }
 
 gcPicture gcSolver::picture() const {
     gcPicture picture(width_, height_);
@@ -183,6 +185,7 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
         const int cell = first + i * step;
         if (cells_[at(cell)] != line_[at(i)]) {
             cells_[at(cell)] = line_[at(i)];
+            --unknown_;
             trail_.push_back(cell);
             crossing[at(i)] = 1;
             decided = true;
@@ -284,11 +287,15 @@ gcSolver::ProbeOutcome gcSolver::probeCell(int cell) {
     const bool fillFits = tryValue(cell, GECellState::Filled);
     fillReach_[at(cell)] = static_cast<int>(trail_.size() - mark);
     if (fillFits) {
+        noteAnswer();
         rememberBranch(mark);
     }
     undo(mark);
     const bool emptyFits = tryValue(cell, GECellState::Empty);
     emptyReach_[at(cell)] = static_cast<int>(trail_.size() - mark);
+    if (emptyFits) {
+        noteAnswer();
+    }
     if (!fillFits && !emptyFits) {
         undo(mark);
         return ProbeOutcome::Contradiction;
@@ -316,7 +323,8 @@ bool gcSolver::stale(int cell) const {
 }
 
 // Probes until a whole round tells nothing new. False on a contradiction; stops early
-// (returning true, nothing wrong found) when the work budget is spent.
+// (returning true, nothing wrong found) when the work budget is spent or two answers are
+// known.
 bool gcSolver::probe() {
     const int count = width_ * height_;
     bool changed = true;
@@ -326,7 +334,7 @@ bool gcSolver::probe() {
             if (cells_[at(cell)] != GECellState::Unknown || !stale(cell)) {
                 continue;
             }
-            if (work_ >= maxWork_) {
+            if (work_ >= maxWork_ || !open()) {
                 return true;
             }
             switch (probeCell(cell)) {
@@ -339,7 +347,57 @@ bool gcSolver::probe() {
     return true;
 }
 
+// ---- answers ----
+
+// Keeps the grid when it is complete and not yet known. A complete grid that line solving
+// accepted is an answer: every line changed on the way was solved again and fits its clues.
+void gcSolver::noteAnswer() {
+    if (unknown_ != 0 || !open()) {
+        return;
+    }
+    gcPicture found = picture();
+    if (std::find(answers_.begin(), answers_.end(), found) == answers_.end()) {
+        answers_.push_back(std::move(found));
+    }
+}
+
 // ---- search ----
+
+// Guesses every undecided cell in turn with line solving only, taking the other value when
+// a guess contradicts and giving up when both do; never goes back further. Cheap next to the
+// search, and on puzzles with many answers it lands on one almost every time. With `avoid`,
+// each guess is the value that answer does not have, to land on a different answer. The grid
+// is left as it was; an answer found is kept. False when it got stuck.
+bool gcSolver::dive(const gcPicture* avoid) {
+    const std::size_t start = trail_.size();
+    bool stuck = false;
+    for (int cell = 0; cell < width_ * height_ && !stuck; ++cell) {
+        if (cells_[at(cell)] != GECellState::Unknown) {
+            continue;
+        }
+        if (work_ >= maxWork_) {
+            stuck = true;
+            break;
+        }
+        GECellState value = fillReach_[at(cell)] >= emptyReach_[at(cell)] ? GECellState::Empty : GECellState::Filled;
+        if (avoid != nullptr) {
+            value = avoid->filled(cell % width_, cell / width_) ? GECellState::Empty : GECellState::Filled;
+        }
+        const std::size_t mark = trail_.size();
+        if (!tryValue(cell, value)) {
+            undo(mark);
+            if (!tryValue(cell, opposite(value))) {
+                undo(mark);
+                stuck = true;
+            }
+        }
+    }
+    if (!stuck) {
+        noteAnswer();
+    }
+    undo(start);
+    return !stuck;
+}
 
 // The undecided cell whose probes decided the most on both sides: guessing it shrinks both
 // subtrees. `first` is the value whose try decided less: it constrains the rest least, so it
@@ -374,8 +432,8 @@ void gcSolver::search(GG_SOLVE_RESULT& result) {
             GECellState first = GECellState::Filled;
             const int cell = chooseBranchCell(first);
             if (cell < 0) {
-                result.solutions.push_back(picture());
-                if (result.solutions.size() >= 2) {
+                noteAnswer();
+                if (!open()) {
                     return;
                 }
             } else {
@@ -405,6 +463,9 @@ void gcSolver::search(GG_SOLVE_RESULT& result) {
                 // it, sparse puzzles thrash in deep subtrees that cannot hold an answer.
                 noteChanges(frame.mark);
                 descend = probe();
+                if (!open()) {
+                    return;
+                }
             }
         }
         if (!descend) {
@@ -441,9 +502,20 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
         }
     }
     result.decidedBeforeSearch = result.cells - unknownCount();
-    search(result);
+    if (open() && unknownCount() > 0) {
+        // Both dives run even when the first gets stuck: the second still tries the
+        // opposite of any answer probing met.
+        dive(nullptr);
+        if (answers_.size() == 1) {
+            dive(&answers_.front());
+        }
+    }
+    if (open()) {
+        search(result);
+    }
     result.work = work_;
-    if (result.verdict == GESolveVerdict::Undecided && result.solutions.size() < 2) {
+    result.solutions = answers_;
+    if (result.verdict == GESolveVerdict::Undecided) {
         return result;
     }
     switch (result.solutions.size()) {

@@ -9,9 +9,14 @@
 // 3. probing: each undecided cell is tried both ways with line solving to a standstill; a
 //    value that leads to a contradiction is ruled out, and cells both tries agree on are
 //    decided; repeated until no probe tells anything new;
-// 4. search: depth-first guessing with stages 2 and 3 at every guess, on the cell whose
-//    probes decided the most on both sides, until the space is exhausted or a second answer
-//    turns up, so "unique" is told from "more than one" and from "none".
+// 4. search: first two quick dives (guesses with line solving only, no going back): the
+//    first looks for any answer, the second for one that differs from it in every cell it
+//    guesses; puzzles with many answers end there. Then depth-first guessing with stages 2
+//    and 3 at every guess, on the cell whose probes decided the most on both sides, until
+//    the space is exhausted or a second answer turns up, so "unique" is told from "more
+//    than one" and from "none".
+// Any try that completes the grid is an answer (every line was checked against its clues on
+// the way), whether a probe, a dive or the search found it; two different ones end the work.
 // Changes are recorded on a trail and undone on backtrack, so no grid is ever copied; line
 // results are cached (`gcLineCache`) since probing solves the same lines again and again.
 #pragma once
@@ -113,7 +118,12 @@ private:
     bool stale(int cell) const;
     bool probe();
 
+    // Answers found by any stage; false once two different ones are known.
+    void noteAnswer();
+    bool open() const { return answers_.size() < 2; }
+
     // Search.
+    bool dive(const gcPicture* avoid);
     int chooseBranchCell(GECellState& first) const;
     void search(GG_SOLVE_RESULT& result);
 
@@ -124,7 +134,9 @@ private:
     std::vector<Line> columns_;
 
     std::vector<GECellState> cells_;
+    int unknown_ = 0;  // cells still Unknown
     std::vector<int> trail_;
+    std::vector<gcPicture> answers_;
     std::vector<char> rowDirty_;
     std::vector<char> columnDirty_;
     std::vector<GECellState> line_;

@@ -87,8 +87,12 @@ TEST(Solver, GivesUpAtItsOneLimitAndSaysHowFarItGot) {
     }
     const GG_SOLVE_RESULT full = gcSolver(permutations).solve();
     EXPECT_EQ(full.verdict, GESolveVerdict::Multiple);
-    EXPECT_GT(full.branches, 0);
     EXPECT_GT(full.work, 0);
+    ASSERT_EQ(full.solutions.size(), 2u);
+    EXPECT_NE(full.solutions[0], full.solutions[1]);
+    for (const gcPicture& answer : full.solutions) {
+        EXPECT_EQ(gcClues::fromPicture(answer), permutations);
+    }
 }
 
 TEST(Solver, CluesThatCannotAddUpHaveNoAnswerAtOnce) {
