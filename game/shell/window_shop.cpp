@@ -67,7 +67,8 @@ void gcPagesItem_Shop::updateOffer() {
         state = GEOfferState::kReady;
         const std::string& product = offer->find("inapp").asString;
         KCPurchaseService* purchases = shop->purchases();
-        if (purchases != nullptr && !product.empty()) {
+        forMoney = purchases == nullptr || product.empty();
+        if (!forMoney) {
             const KCProduct* known = purchases->findProduct(product);
             if (known != nullptr && known->available) {
                 priceText = known->priceText;
@@ -236,11 +237,10 @@ void gcWindow_Shop::refresh() {
     if (gui) {
         if (auto* label = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2)) label->setText(std::to_string(money));
     }
-    const bool withMoney = shop->purchases() == nullptr;
     for (const auto& entry : pages->items) {
         entry->handleMessage(KEZ::KMessage::kRefreshItem, 0, 0, 0, nullptr);
-        if (!withMoney) continue;
-        if (auto* item = dynamic_cast<gcPagesItem_Shop*>(entry.get())) item->setBuyButton(money >= item->price);
+        auto* item = dynamic_cast<gcPagesItem_Shop*>(entry.get());
+        if (item != nullptr && item->forMoney) item->setBuyButton(money >= item->price);
     }
 }
 
@@ -275,10 +275,14 @@ bool gcWindow_Shop::buy(gcPagesItem_Shop& item) {
     if (shop == nullptr || context == nullptr) return false;
     const KCStoreItem* offer = storeItemFor(*shop, item.type);
     if (offer == nullptr) return false;
-    if (KCPurchaseService* purchases = shop->purchases()) {
+    KCPurchaseService* purchases = shop->purchases();
+    const std::string& product = offer->find("inapp").asString;
+    if (purchases != nullptr && !product.empty()) {
         // The overlay, the success window and granting the item follow from the service.
-        return purchases->buy(offer->find("inapp").asString);
+        return purchases->buy(product);
     }
+    // An offer the store does not sell is bought with money in every edition: a buy button
+    // that does nothing would tell the player nothing.
     gcPlayer* player = shop->player();
     if (player == nullptr) return false;
     const std::int32_t price = offer->find("price").asInt;

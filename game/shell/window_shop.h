@@ -31,6 +31,8 @@ public:
     bool loaded = false;
     bool gameplayOnly = false;
     bool available = true;
+    // Bought with money: the edition has no purchase service, or the offer names no product.
+    bool forMoney = true;
     int state = GEOfferState::kNotAvailable;
 
     gcPagesItem_Shop(const pugi::xml_node& element, std::int32_t index, const KEZ::KIStringTable* strings);

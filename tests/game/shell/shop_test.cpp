@@ -274,6 +274,26 @@ TEST_F(ShopTest, ThroughThePurchaseServiceTheOfferWaitsForItsProduct) {
     EXPECT_EQ(shop.playerValue.itemCount("life"), 0) << "granted only when the purchase succeeds";
 }
 
+TEST_F(ShopTest, AnOfferTheStoreDoesNotSellIsBoughtWithMoneyEvenWithThePurchaseService) {
+    setStore(R"(<store><item name="hint_start" price="300" value="2"/></store>)");
+    setMoney(100);
+    shop.sellThroughService = true;
+    gcWindow_Shop* window = addShop({offer("hint_start")});
+    windows.show("Shop", true);
+    gcPagesItem_Shop& hint = item(*window, 0);
+    EXPECT_TRUE(hint.forMoney);
+    EXPECT_EQ(hint.priceText, "300");
+    EXPECT_FALSE(buyEnabled(hint));
+    window->onItemClicked(&hint);
+    EXPECT_EQ(shop.playerValue.itemCount("hint_start"), 0);
+    setMoney(400);
+    window->refresh();
+    EXPECT_TRUE(buyEnabled(hint));
+    window->onItemClicked(&hint);
+    EXPECT_EQ(shop.playerValue.itemCount("hint_start"), 2);
+    EXPECT_EQ(shop.playerValue.stat("money"), 100);
+}
+
 // ---- offers of the ad providers -------------------------------------------------------------
 
 class CountingAdWrapper : public KCAdWrapperTest {
