@@ -25,6 +25,7 @@
 #include "game/play/gameplay.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/services/purchase_service.h"
+#include "game/shell/app_settings.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
@@ -278,6 +279,11 @@ TEST(ShopScenario, APackBoughtThroughThePurchaseServiceUnlocksAfterTheOverlayAnd
         ASSERT_NE(pack04, nullptr);
         ASSERT_TRUE(pack04->properties.find("is_lock").asBool());
         const std::int32_t money = run.player().stat("money");
+        // The purchase file names no key of its own: the game's built-in default is used.
+        KCPurchaseService& service = KCPurchaseService::instance();
+        ASSERT_NE(service.wrapper, nullptr);
+        EXPECT_EQ(service.wrapper->applicationKey, gcAppSettings::kPurchaseApplicationKey);
+        EXPECT_EQ(service.wrapper->applicationKey.size(), 40u);
 
         buyPackInStore(run, "pack04");
         ASSERT_TRUE(run.game().purchaseOverlay.shown);
