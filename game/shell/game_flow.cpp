@@ -147,5 +147,7 @@ void gcGame::startRequestedLevel() {
 gcPlayer* gcGame::createPlayer(const std::u16string& name) {
     auto player = std::make_unique<gcPlayer>(playerTemplate);
     player->name = name;
+    // A new player may live where a deleted one lived: its trophies are tested afresh.
+    trophiesRan_ = false;
     return context_.playerManager.addPlayer(std::move(player));
 }

@@ -471,6 +471,11 @@ TEST(ShopScenario, TheLastMissingTrophyEarnsTheOneForAllOfThem) {
     // The same player again: the marks stay as they are.
     run.game().updateTrophies(&run.player());
     EXPECT_TRUE(trophies.findTrophy("achievements_txt_stars03_name")->earned);
+    // Another player, new to the game, has earned none of them.
+    gcPlayer* other = run.game().createPlayer(u"Newcomer");
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(run.context().playerManager.setCurrent(other));
+    for (const auto& trophy : trophies.trophies) EXPECT_FALSE(trophy->earned) << trophy->name;
     run.close();
 }
 
