@@ -250,6 +250,21 @@ std::string freeEditionGameXml() {
     return xml.replace(at, from.size(), "<param key=\"edition\" value=\"desktop_free\"/>");
 }
 
+// The application key is a setting: game.xml may replace the built-in default.
+TEST(ShopScenario, TheApplicationKeyComesFromTheSettingWhenGameXmlHasOne) {
+    std::string xml = freeEditionGameXml();
+    const std::string key = "00112233445566778899aabbccddeeff00112233";
+    xml.insert(xml.find("</game>"), "  <param key=\"purchase_app_key\" value=\"" + key + "\"/>\n");
+    kit::TempRoot user;
+    DataRoot data("game.xml", xml);
+    GameRun run(data.root(), user.path());
+    ASSERT_TRUE(run.ok());
+    ASSERT_TRUE(run.atRest("Title"));
+    ASSERT_NE(KCPurchaseService::instance().wrapper, nullptr);
+    EXPECT_EQ(KCPurchaseService::instance().wrapper->applicationKey, key);
+    run.close();
+}
+
 // Asks the pack list to buy `pack` and answers "buy" in its question, as the player does.
 void buyPackInStore(GameRun& run, const std::string& pack) {
     run.game().openPacks();
