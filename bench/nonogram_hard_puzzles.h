@@ -16,8 +16,9 @@
 //   (counted on small boards, and the checker agrees on large ones).
 // - `onesDiamond`: the checkerboard cut to a diamond; all 1s, one answer, lines of every
 //   length and slack.
-// - `onesStripes`: single cells on every `period`-th diagonal; all 1s, line logic decides
-//   nothing, and the answers are too many to count: the search must show two quickly.
+// - `onesStripes`: single cells on every `period`-th diagonal; all 1s, line logic and
+//   probing decide nothing, and the answers are too many to count: the search has to walk
+//   down to an answer one guess at a time (the slowest kind here).
 #pragma once
 
 #include <cstdint>
