@@ -21,6 +21,7 @@
 #include "engine/core/paths.h"
 #include "engine/gui/windows/window_confirm.h"
 #include "engine/media/sound_audio.h"
+#include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "game/play/gameplay.h"
 #include "game/puzzle/pack_manager.h"
@@ -280,7 +281,27 @@ void buyPackInStore(GameRun& run, const std::string& pack) {
     auto* question = dynamic_cast<KEZ::KCWindow_Confirm*>(run.windows().findShown("confirm_pack_buy"));
     ASSERT_NE(question, nullptr);
     ASSERT_NE(question->resultHook2.function, nullptr);
-    question->resultHook2.function(question->resultHook2.user, 1);
+    // Answered as a click on "buy" answers it: the question closes, then its hook runs.
+    const auto hook = question->resultHook2;
+    run.windows().hide("confirm_pack_buy", true);
+    ASSERT_TRUE(run.until([&] { return run.windows().findShown("confirm_pack_buy") == nullptr; }, 30s));
+    hook.function(hook.user, 1);
+}
+
+// A left click at the centre of `pack`'s card, through the game's own input routing.
+void clickPackCard(GameRun& run, const std::string& pack) {
+    KCPack* card = run.context().packManager.findPack(pack);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->gui != nullptr);
+    const KCTransform world = card->gui->root->transform->flattened();
+    gInput->pointerMoved(static_cast<std::int32_t>(world.posX), static_cast<std::int32_t>(world.posY));
+    run.game().pointerMove();
+    run.game().pointerMove();
+    gInput->buttonDown(1);
+    run.game().keyDown(1);
+    gInput->ageKeys();
+    gInput->buttonUp(1);
+    run.game().keyUp(1);
 }
 
 TEST(ShopScenario, APackBoughtThroughThePurchaseServiceUnlocksAfterTheOverlayAndIsKept) {
@@ -328,8 +349,16 @@ TEST(ShopScenario, APackBoughtThroughThePurchaseServiceUnlocksAfterTheOverlayAnd
         // A second purchase, and the game closed before it completes: nothing is granted.
         run.windows().hide("purchase_success", true);
         ASSERT_TRUE(run.until([&] { return run.windows().findShown("purchase_success") == nullptr; }, 30s));
+        // A click on a locked pack of the first page asks to buy it (the same click is tried
+        // under the overlay).
+        clickPackCard(run, "pack03");
+        ASSERT_NE(run.windows().findShown("confirm_pack_buy"), nullptr) << "the click misses the card";
+        run.windows().hide("confirm_pack_buy", true);
+        ASSERT_TRUE(run.until([&] { return run.windows().findShown("confirm_pack_buy") == nullptr; }, 30s));
         buyPackInStore(run, "pack05");
         ASSERT_TRUE(run.game().purchaseOverlay.shown);
+        clickPackCard(run, "pack03");
+        EXPECT_EQ(run.windows().findShown("confirm_pack_buy"), nullptr) << "the overlay lets no input through";
         run.until([] { return false; }, 1s);
         run.close();
     }
