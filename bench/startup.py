@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Start-up figures of the real game: first frame, loaded and first window (ms from process
 start, as the game reports them with -timings), RssAnon and VmRSS when the first window is up,
-and the CPU the idle title menu uses. Runs the release build under its own Xvfb, N runs (7 by
-default) with -nosplash, and prints each run and the medians.
+the CPU time the process had used at its first frame, and the CPU the idle title menu uses.
+Runs the release build under its own Xvfb, N runs (7 by default) with -nosplash, and prints each
+run and the medians, then the same first-frame figures of a bare SDL + OpenGL program
+(bench/first_frame_floor) for comparison.
 
   bench/startup.py [--build build/release] [--runs 7] [--idle-seconds 5]
 
@@ -39,10 +41,13 @@ def one_run(binary, workdir, env, idle_seconds):
         game = subprocess.Popen([binary, "-nosplash", "-timings"], cwd=workdir, env=env,
                                 stderr=subprocess.PIPE, text=True)
         timings = {}
+        first_frame_cpu = None
         for line in game.stderr:
             match = re.match(r"timing (\S+) (\d+)", line)
             if match:
                 timings[match.group(1)] = int(match.group(2))
+                if match.group(1) == "first-frame":
+                    first_frame_cpu = cpu_seconds(game.pid) * 1000.0
             if "first-window" in timings:
                 break
         rss_anon = status_kb(game.pid, "RssAnon")
@@ -54,7 +59,7 @@ def one_run(binary, workdir, env, idle_seconds):
         game.send_signal(signal.SIGTERM)
         game.stderr.read()
         code = game.wait(timeout=30)
-        return dict(first_frame=timings.get("first-frame"), loaded=timings.get("loaded"),
+        return dict(first_frame=timings.get("first-frame"), first_frame_cpu=first_frame_cpu, loaded=timings.get("loaded"),
                     first_window=timings.get("first-window"), rss_anon_mb=rss_anon / 1024.0,
                     vm_rss_mb=vm_rss / 1024.0, idle_cpu_percent=idle, exit=code)
 
@@ -85,10 +90,22 @@ def main():
             print(f"run {i + 1}: " + ", ".join(f"{k} {v:.1f}" if isinstance(v, float) else f"{k} {v}"
                                                 for k, v in run.items()), flush=True)
         print("median:")
-        for key in ("first_frame", "loaded", "first_window", "rss_anon_mb", "vm_rss_mb", "idle_cpu_percent"):
+        for key in ("first_frame", "first_frame_cpu", "loaded", "first_window", "rss_anon_mb", "vm_rss_mb", "idle_cpu_percent"):
             values = [r[key] for r in runs if r[key] is not None]
             if values:
                 print(f"  {key} {statistics.median(values):.1f}")
+        # What a bare SDL window with an OpenGL context needs for one cleared frame here: the
+        # part of the first-frame figure that no game code can remove.
+        floor = os.path.join(args.build, "bench", "first_frame_floor")
+        if os.access(floor, os.X_OK):
+            figures = []
+            for _ in range(args.runs):
+                out = subprocess.run([floor], env=env, capture_output=True, text=True).stdout.split()
+                if len(out) >= 5:
+                    figures.append((float(out[2]), float(out[4])))
+            if figures:
+                print(f"  floor_first_frame {statistics.median(f[0] for f in figures):.1f}"
+                      f" (cpu {statistics.median(f[1] for f in figures):.1f})")
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -1,6 +1,7 @@
 #include "engine/core/application.h"
 
 #include <bit>
+#include <future>
 
 #include "engine/core/callbacks.h"
 #include "engine/core/engine_services.h"
@@ -76,13 +77,16 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
     title = newTitle;
     KIEngineServices* services = KEZ::engineServices();
 
+    // The sound device opens on its own thread while the window and the renderer are made:
+    // the two share nothing, and each costs a noticeable part of the time to the first frame.
+    std::future<bool> audio;
     if (services != nullptr) {
+        audio = std::async(std::launch::async, [services] { return services->openAudio(); });
         // Without a window (or a renderer for it) nothing can be shown; the game's onMain turns
         // a negative result into its start-up failure code.
-        if (!services->createWindowAndInput(title, width, height, desktopWidth, desktopHeight)) {
-            return KCResult::kFailure;
-        }
-        if (!services->createRenderer(width, height, fullscreen, keepDesktopResolution)) {
+        if (!services->createWindowAndInput(title, width, height, desktopWidth, desktopHeight) ||
+            !services->createRenderer(width, height, fullscreen, keepDesktopResolution)) {
+            audio.wait();
             return KCResult::kFailure;
         }
     }
@@ -91,7 +95,7 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
     gFrameClock->out = &gApp.frameDelta;
     gFrameClock->reset();
 
-    if (services != nullptr && !services->openAudio()) {
+    if (audio.valid() && !audio.get()) {
         KEZ::showMessageBox(kNoAudioCaption, kNoAudioText);
     }
 

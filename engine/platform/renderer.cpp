@@ -53,6 +53,7 @@ struct KCRenderer::Device {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     KS_GL_PROGRAM mesh, points;
+    bool pointsFailed = false;  // the point-sprite program would not build: never tried again
     GLuint meshArray = 0, pointArray = 0;
     GLuint vertexBuffer = 0, indexBuffer = 0, pointBuffer = 0;
     GLuint samplers[kFilterKinds][kAddressKinds] = {};
@@ -145,7 +146,7 @@ bool KCRenderer::createContext(Device& device, KCSystemWindow& window) {
         return false;
     }
     if (SDL_GL_MakeCurrent(window.handle, device.context) != 0 || epoxy_gl_version() < 33 ||
-        !KEZ::buildMeshProgram(device.mesh) || !KEZ::buildPointSpriteProgram(device.points)) {
+        !KEZ::buildMeshProgram(device.mesh)) {
         return false;
     }
     glThread_ = std::this_thread::get_id();
@@ -267,6 +268,7 @@ int KCRenderer::reset() {
     device_->textured = false;
     device_->lit = false;
     for (const KS_GL_PROGRAM* program : {&device_->mesh, &device_->points}) {
+        if (program->program == 0) continue;  // the point-sprite one until it is first needed
         glUseProgram(program->program);
         glUniform1i(program->textured, 0);
         glUniform1i(program->lit, 0);
@@ -364,6 +366,33 @@ void KCRenderer::useProgram(const KS_GL_PROGRAM& program) {
     const KS_MATRIX full = activeCamera->view * kFixedView * projection * kClip;
     glUniformMatrix4fv(program.matrix, 1, GL_FALSE, &full.m[0][0]);
     uploaded = d.matrixGeneration;
+}
+
+// The point-sprite program is only needed once particles are drawn: building it at start-up
+// would hold back the first frame, so it is built here, on the first call (the game calls this
+// after its first frame; drawing point sprites calls it too).
+bool KCRenderer::preparePrograms() {
+    if (!device_ || !onGlThread()) {
+        return false;
+    }
+    Device& d = *device_;
+    if (d.points.program != 0) {
+        return true;
+    }
+    if (d.pointsFailed) {
+        return false;
+    }
+    if (!KEZ::buildPointSpriteProgram(d.points)) {
+        d.pointsFailed = true;
+        return false;
+    }
+    glUseProgram(d.points.program);
+    glUniform1i(d.points.textured, 0);
+    glUniform1i(d.points.lit, 0);
+    d.pointMatrixGeneration = 0;
+    glUseProgram(d.mesh.program);
+    d.meshMatrixGeneration = 0;  // the mesh program is current again: make it take its uniforms
+    return true;
 }
 
 int KCRenderer::beginFrame() {
@@ -558,6 +587,9 @@ void KCRenderer::drawPointSprites(const KS_POINT_VERTEX* points, int count, KCTe
     }
     bindTexture(texture, state);
     if (!device_ || points == nullptr || count <= 0) {
+        return;
+    }
+    if (!preparePrograms()) {
         return;
     }
     Device& d = *device_;

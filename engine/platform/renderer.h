@@ -135,6 +135,8 @@ public:
                 const std::uint16_t* indices, int indexCount);
     void flush();
 
+    // Builds the shader programs that are made on first use; false when one cannot be built.
+    bool preparePrograms();
     // The point-sprite path (particles): flushes the open batch, applies `state`, and draws
     // the points through the point buffer in chunks of 512, positions transformed by `world`.
     void drawPointSprites(const KS_POINT_VERTEX* points, int count, KCTexture* texture,

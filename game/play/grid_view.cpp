@@ -603,7 +603,6 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
 }
 
 void gcGridView::drawEar(GG_EAR& ear, bool left) {
-    const float W = static_cast<float>(geometry_.width);
     const float H = static_cast<float>(geometry_.height);
     const float angle = left ? kQuarterTurn : 0.0f;
     if (ear.background) {
@@ -617,26 +616,28 @@ void gcGridView::drawEar(GG_EAR& ear, bool left) {
     const int block = left ? grid_.block.y : grid_.block.x;
     const float pitch = static_cast<float>(left ? grid_.elSize.y : grid_.elSize.x);
     const int half = static_cast<int>(static_cast<float>(left ? grid_.shiftBlock.y : grid_.shiftBlock.x) * 0.5f);
-    float t = 0.0f;
-    (void)W;
-    for (int i = 0; i <= lines; ++i) {
-        G_SPRITE* sprite = nullptr;
-        float at = t;
-        if (i == 0 || (block != 0 && i % block == 0)) {
-            sprite = ear.stickBlock.get();
-            at = t - static_cast<float>(half);
-            t -= static_cast<float>(2 * half);
-        } else {
-            sprite = ear.stick.get();
-        }
-        if (sprite != nullptr) {
-            if (left) {
-                sprite->drawAt(geometry_.left, geometry_.top + at, angle);
-            } else {
-                sprite->drawAt(geometry_.left + at, geometry_.top);
+    // Plain sticks first, then the block sticks: each pass uses one texture, so it batches
+    // (interleaved, every block boundary would start two new draws). They never overlap.
+    for (int pass = 0; pass < 2; ++pass) {
+        G_SPRITE* sprite = pass == 0 ? ear.stick.get() : ear.stickBlock.get();
+        if (sprite == nullptr) continue;
+        float t = 0.0f;
+        for (int i = 0; i <= lines; ++i) {
+            const bool blockLine = i == 0 || (block != 0 && i % block == 0);
+            float at = t;
+            if (blockLine) {
+                at = t - static_cast<float>(half);
+                t -= static_cast<float>(2 * half);
             }
+            if (blockLine == (pass == 1)) {
+                if (left) {
+                    sprite->drawAt(geometry_.left, geometry_.top + at, angle);
+                } else {
+                    sprite->drawAt(geometry_.left + at, geometry_.top);
+                }
+            }
+            t += pitch;
         }
-        t += pitch;
     }
 }
 

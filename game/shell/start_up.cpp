@@ -17,6 +17,7 @@
 #include "engine/core/repository.h"
 #include "engine/core/thread_registry.h"
 #include "engine/media/sprite.h"
+#include "engine/platform/renderer.h"
 #include "game/services/loader_screen.h"
 #include "game/shell/app_settings.h"
 #include "game/shell/command_line.h"
@@ -45,6 +46,7 @@ struct State {
     bool timings = false;
     bool firstFramePrinted = false;
     bool loadedPrinted = false;
+    bool programsPrepared = false;
     bool loadFailed = false;
     bool loadIncomplete = false;  // closed before loading ended: nothing may be saved
     FrameCounters counters;
@@ -264,6 +266,11 @@ bool beginDrawing() {
 
 void loaderFrame(gcGame& current) {
     gcLoaderScreen& loader = *state().loader;
+    if (state().firstFramePrinted && !state().programsPrepared && gRenderer != nullptr) {
+        // What the first frame did not need is built once it is on screen, before any level.
+        state().programsPrepared = true;
+        gRenderer->preparePrograms();
+    }
     loader.update();
     if (loader.loadingEnded() && !state().loadedPrinted) {
         state().loadedPrinted = true;

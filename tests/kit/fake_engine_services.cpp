@@ -5,9 +5,14 @@
 
 namespace kit {
 
+void FakeEngineServices::record(const char* name) {
+    std::lock_guard<std::mutex> lock(callsMutex_);
+    calls.push_back(name);
+}
+
 bool FakeEngineServices::createWindowAndInput(const std::string& title, int, int, int& outWidth,
                                               int& outHeight) {
-    calls.push_back("createWindowAndInput");
+    record("createWindowAndInput");
     lastTitle = title;
     if (!windowOk) return false;
     outWidth = desktopWidth;
@@ -16,39 +21,39 @@ bool FakeEngineServices::createWindowAndInput(const std::string& title, int, int
 }
 
 bool FakeEngineServices::createRenderer(int, int, bool, bool) {
-    calls.push_back("createRenderer");
+    record("createRenderer");
     return rendererOk;
 }
 
 bool FakeEngineServices::openAudio() {
-    calls.push_back("openAudio");
+    record("openAudio");
     return audio ? audio->open() : audioOk;
 }
 
 void FakeEngineServices::applyDisplayMode(int, int, bool, bool) {
-    calls.push_back("applyDisplayMode");
+    record("applyDisplayMode");
 }
 
 void FakeEngineServices::setClearColor(std::uint32_t argb) {
-    calls.push_back("setClearColor");
+    record("setClearColor");
     clearColor = argb;
 }
 
 std::int32_t FakeEngineServices::beginFrame() {
-    calls.push_back("beginFrame");
+    record("beginFrame");
     ++beginFrames;
     return beginResult;
 }
 
 void FakeEngineServices::endFrame() {
-    calls.push_back("endFrame");
+    record("endFrame");
     ++endFrames;
 }
 
-void FakeEngineServices::ageKeys() { calls.push_back("ageKeys"); }
+void FakeEngineServices::ageKeys() { record("ageKeys"); }
 
 void FakeEngineServices::pumpMessages() {
-    calls.push_back("pumpMessages");
+    record("pumpMessages");
     ++pumps;
     if (onPump != nullptr) onPump();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ public:
     // calls go to it (and are still recorded) instead of the answers above.
     std::unique_ptr<KIAudioDevice> audio;
 
-    // Every call in order, by name ("createWindowAndInput", "beginFrame", ...).
+    // Every call in order, by name ("createWindowAndInput", "beginFrame", ...). The sound
+    // device may be opened on a thread of its own, so calls are recorded under a lock; read
+    // the list once the call under test has returned.
     std::vector<std::string> calls;
+    void record(const char* name);
     std::string lastTitle;
     std::uint32_t clearColor = 0;
     int beginFrames = 0;
@@ -50,16 +54,19 @@ public:
     KS_WORKER soundWorker() override { return audio ? audio->worker() : worker; }
     KITextureConverter* textureConverter() override { return textures; }
     KISoundConverter* soundConverter() override { return audio ? audio->converter() : sounds; }
-    void destroyInput() override { calls.push_back("destroyInput"); }
-    void destroyRenderer() override { calls.push_back("destroyRenderer"); }
-    void destroyWindow() override { calls.push_back("destroyWindow"); }
+    void destroyInput() override { record("destroyInput"); }
+    void destroyRenderer() override { record("destroyRenderer"); }
+    void destroyWindow() override { record("destroyWindow"); }
     void closeAudio() override {
-        calls.push_back("closeAudio");
+        record("closeAudio");
         if (audio) audio->close();
     }
 
     // Calls whose name is one of `names`, in order (to check a sequence among others).
     std::vector<std::string> only(const std::vector<std::string>& names) const;
+
+private:
+    std::mutex callsMutex_;
 };
 
 // Installs a FakeEngineServices for the lifetime of the guard and removes it afterwards.

@@ -151,8 +151,11 @@ TEST_F(ApplicationDeathTest, ProgramEndsAtOnceWhileAWorkerStillRuns) {
 TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
     kit::InstalledServices services;
     EXPECT_EQ(gApplication.initialize("Title"), KCResult::kNoCallback);
-    EXPECT_EQ(services->calls,
-              (std::vector<std::string>{"createWindowAndInput", "createRenderer", "openAudio"}));
+    // The sound device opens beside the window and the renderer, so only those two are ordered.
+    EXPECT_EQ(services->only({"createWindowAndInput", "createRenderer"}),
+              (std::vector<std::string>{"createWindowAndInput", "createRenderer"}));
+    EXPECT_EQ(services->only({"openAudio"}).size(), 1u);
+    EXPECT_EQ(services->calls.size(), 3u);
     EXPECT_EQ(services->lastTitle, "Title");
     EXPECT_EQ(gApplication.title, "Title");
     EXPECT_EQ(gApplication.desktopWidth, 1920);
@@ -234,7 +237,8 @@ TEST_F(Application, NoWindowFailsBeforeOnInit) {
     services->windowOk = false;
     gApp.onInit = {0, returnSeven};
     EXPECT_EQ(gApplication.initialize(""), KCResult::kFailure);
-    EXPECT_EQ(services->calls, (std::vector<std::string>{"createWindowAndInput"}));
+    EXPECT_EQ(services->only({"createWindowAndInput", "createRenderer"}),
+              (std::vector<std::string>{"createWindowAndInput"}));
 }
 
 TEST_F(Application, HeadlessRunWithoutServices) {
