@@ -90,6 +90,14 @@ void gcSolver::reset() {
     answers_.clear();
     rowDirty_.assign(at(height_), 1);
     columnDirty_.assign(at(width_), 1);
+    rowQueue_.resize(at(height_));
+    columnQueue_.resize(at(width_));
+    for (int y = 0; y < height_; ++y) {
+        rowQueue_[at(y)] = y;
+    }
+    for (int x = 0; x < width_; ++x) {
+        columnQueue_[at(x)] = x;
+    }
     probeStamp_.assign(count, 0);
     probeValue_.assign(count, GECellState::Unknown);
     fillReach_.assign(count, 0);
@@ -109,8 +117,8 @@ void gcSolver::assign(int cell, GECellState value) {
     cells_[at(cell)] = value;
     --unknown_;
     trail_.push_back(cell);
-    rowDirty_[at(cell / width_)] = 1;
-    columnDirty_[at(cell % width_)] = 1;
+    markRow(cell / width_);
+    markColumn(cell % width_);
 }
 
 void gcSolver::undo(std::size_t mark) {
@@ -152,7 +160,6 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
     const int first = isRow ? index * width_ : index;
     const int step = isRow ? 1 : width_;
     const Line& clues = isRow ? rows_[at(index)] : columns_[at(index)];
-    std::vector<char>& crossing = isRow ? columnDirty_ : rowDirty_;
     line_.resize(at(count));
     for (int i = 0; i < count; ++i) {
         line_[at(i)] = cells_[at(first + i * step)];
@@ -187,7 +194,11 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
             cells_[at(cell)] = line_[at(i)];
             --unknown_;
             trail_.push_back(cell);
-            crossing[at(i)] = 1;
+            if (isRow) {
+                markColumn(i);
+            } else {
+                markRow(i);
+            }
             decided = true;
         }
     }
@@ -198,14 +209,68 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
     return true;
 }
 
+// A marked line is also queued, so that propagation visits the few marked lines instead of
+// scanning every flag: probing propagates after every try, usually for a line or two. A
+// line whose mark was cleared while it still waits in the queue is skipped there.
+void gcSolver::markRow(int y) {
+    if (!rowDirty_[at(y)]) {
+        rowDirty_[at(y)] = 1;
+        rowQueue_.push_back(y);
+    }
+}
+
+void gcSolver::markColumn(int x) {
+    if (!columnDirty_[at(x)]) {
+        columnDirty_[at(x)] = 1;
+        columnQueue_.push_back(x);
+    }
+}
+
 void gcSolver::clearDirty() {
-    std::fill(rowDirty_.begin(), rowDirty_.end(), 0);
-    std::fill(columnDirty_.begin(), columnDirty_.end(), 0);
+    for (int y : rowQueue_) {
+        rowDirty_[at(y)] = 0;
+    }
+    for (int x : columnQueue_) {
+        columnDirty_[at(x)] = 0;
+    }
+    rowQueue_.clear();
+    columnQueue_.clear();
 }
 
 // Solves the marked lines, rows then columns, until none is marked. False on a
-// contradiction (the marks are then cleared; the caller undoes the cells).
+// contradiction (the marks are then cleared; the caller undoes the cells). Lines reach the
+// same standstill in any order; the root's pass (`stats`) goes through them in order, since
+// its passes are counted for the difficulty measure.
 bool gcSolver::propagate(GG_SOLVE_RESULT* stats) {
+    if (stats == nullptr) {
+        while (!rowQueue_.empty() || !columnQueue_.empty()) {
+            // Solving a row marks only columns and the other way round, so neither queue
+            // grows while it is walked.
+            for (std::size_t i = 0; i < rowQueue_.size(); ++i) {
+                const int y = rowQueue_[i];
+                if (rowDirty_[at(y)]) {
+                    rowDirty_[at(y)] = 0;
+                    if (!solveLine(true, y, nullptr)) {
+                        clearDirty();
+                        return false;
+                    }
+                }
+            }
+            rowQueue_.clear();
+            for (std::size_t i = 0; i < columnQueue_.size(); ++i) {
+                const int x = columnQueue_[i];
+                if (columnDirty_[at(x)]) {
+                    columnDirty_[at(x)] = 0;
+                    if (!solveLine(false, x, nullptr)) {
+                        clearDirty();
+                        return false;
+                    }
+                }
+            }
+            columnQueue_.clear();
+        }
+        return true;
+    }
     bool pending = true;
     while (pending) {
         for (int y = 0; y < height_; ++y) {
@@ -234,6 +299,8 @@ bool gcSolver::propagate(GG_SOLVE_RESULT* stats) {
         pending = std::find(rowDirty_.begin(), rowDirty_.end(), 1) != rowDirty_.end() ||
                   std::find(columnDirty_.begin(), columnDirty_.end(), 1) != columnDirty_.end();
     }
+    rowQueue_.clear();  // every mark is cleared; what is left queued is stale
+    columnQueue_.clear();
     return true;
 }
 

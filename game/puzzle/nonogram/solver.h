@@ -108,6 +108,8 @@ private:
     // Line solving. With `stats`, the root's line stage: no cache, and the figures recorded.
     bool solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats);
     bool propagate(GG_SOLVE_RESULT* stats = nullptr);
+    void markRow(int y);
+    void markColumn(int x);
     void clearDirty();
 
     // Probing.
@@ -139,6 +141,8 @@ private:
     std::vector<gcPicture> answers_;
     std::vector<char> rowDirty_;
     std::vector<char> columnDirty_;
+    std::vector<int> rowQueue_;
+    std::vector<int> columnQueue_;
     std::vector<GECellState> line_;
     std::string cacheKey_;
     gcLineSolver lineSolver_;
