@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kMagic[6] = {'k', 'e', 'z', 'l', 'z', 'o'};
 constexpr long kHeaderBytes = 10;
+constexpr std::uint64_t kMaxExpansion = 256;  // output bytes per LZO1X stream byte, rounded up
 
 bool lzoReady() {
     static const bool ready = lzo_init() == LZO_E_OK;
@@ -102,13 +103,16 @@ bool KCPackedFile::open(const std::string& path) {
                                    (static_cast<std::uint32_t>(field[1]) << 8) |
                                    (static_cast<std::uint32_t>(field[2]) << 16) |
                                    (static_cast<std::uint32_t>(field[3]) << 24);
-    if (declared > KEZ::kPackedSizeLimit) {
+    // LZO1X gives at most about 255 bytes per stream byte (long runs); a size beyond what the
+    // stream could ever expand to is a lie, refused before its buffer is allocated.
+    const std::uint64_t packed = static_cast<std::uint64_t>(length - kHeaderBytes);
+    if (declared > KEZ::kPackedSizeLimit || declared > packed * kMaxExpansion + 4096) {
         close();
         return false;
     }
     compressed_ = true;
     size_ = declared;
-    packedBytes_ = static_cast<std::uint64_t>(length - kHeaderBytes);
+    packedBytes_ = packed;
     return true;
 }
 

@@ -50,6 +50,19 @@ TEST(PackedFile, RoundTripsThroughKezlzo) {
     EXPECT_TRUE(file.read(out.data()));
 }
 
+TEST(PackedFile, TheMostRepetitiveDataStillOpens) {
+    // Long runs pack tightest; the plausibility bound on the declared size must let them pass.
+    const std::vector<std::uint8_t> zeros(4u * 1024u * 1024u, 0);
+    const std::vector<std::uint8_t> packed = KEZ::packKezlzo(zeros.data(), zeros.size());
+    ASSERT_FALSE(packed.empty());
+    kit::TempRoot root;
+    KCPackedFile file;
+    ASSERT_TRUE(file.open(root.write("zeros.kez", packed)));
+    std::vector<std::uint8_t> out(file.size());
+    ASSERT_TRUE(file.read(out.data()));
+    EXPECT_EQ(out, zeros);
+}
+
 TEST(PackedFile, PlainFilesReadAsTheyAre) {
     kit::TempRoot root;
     KCPackedFile file;
@@ -105,6 +118,12 @@ TEST(PackedFile, BadInputFailsWithoutOverrunningTheBuffer) {
         auto f = good;
         setDeclaredSize(f, KEZ::kPackedSizeLimit + 1);
         cases.push_back({"just above the limit", f, false});
+    }
+    {
+        // Found by fuzzing: 36 stream bytes claiming 191 MB made every read allocate and clear
+        // the whole buffer before failing.
+        auto f = bytesOf(std::string("kezlzo\xc4\x0b\x6d\x0b", 10) + std::string(36, 'x'));
+        cases.push_back({"more than the stream could expand to", f, false});
     }
 
     kit::TempRoot root;
