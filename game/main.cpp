@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/callbacks.h"
+#include "engine/core/paths.h"
 #include "engine/core/process_end.h"
 #include "engine/media/sound_audio.h"
 #include "engine/platform/platform.h"
@@ -15,6 +16,9 @@ namespace {
 std::int32_t closeBeforeStart(std::uintptr_t) { KEZ::endProcessNow(1); }
 
 std::int32_t onMain(std::uintptr_t user) {
+    // Started where there is no Resources/ (a desktop launcher runs it in the home folder), the
+    // game reads the data installed with it (the install rules put it there).
+    KEZ::setInstalledDataFolder(TESSALUNE_DATA_FOLDER);
     KEZ::installPlatform(KEZ::soundDeviceAudio());  // the sound device handed to the platform
     return gcStartUp::onMain(user);
 }

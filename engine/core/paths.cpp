@@ -15,6 +15,7 @@ struct Paths {
     bool ready = false;
     std::string base;
     std::string root;
+    std::string installed;  // relative to the installation prefix; empty: none
 };
 
 Paths& paths() {
@@ -32,12 +33,31 @@ std::string withSlashes(std::string path) {
 
 }  // namespace
 
+void setInstalledDataFolder(const std::string& relativeToPrefix) {
+    paths().installed = relativeToPrefix;
+}
+
+std::string installedDataFolder() {
+    const std::string& relative = paths().installed;
+    if (relative.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path folder = program.parent_path().parent_path() / relative;
+    if (!isDirectory((folder / "Resources").string())) return {};
+    return withSlashes(folder.lexically_normal().string());
+}
+
 bool initializePaths(const std::string& startDirectory) {
     Paths& p = paths();
     std::string start = startDirectory;
     if (start.empty()) {
         std::error_code ec;
         start = std::filesystem::current_path(ec).string();
+        if (!isDirectory(withSlashes(start) + "/Resources")) {
+            const std::string installed = installedDataFolder();
+            if (!installed.empty()) start = installed;
+        }
     }
     start = withSlashes(start);
     p.base = (start == "/") ? start : start + "/";

@@ -31,6 +31,7 @@ constexpr int kInsert = 45;
 constexpr int kDelete = 46;
 constexpr int kNumpad0 = 96;
 constexpr int kF1 = 112;
+constexpr int kF12 = 123;
 }  // namespace VK
 
 // Virtual-key code of a key, or 0 when the engine has no code for it. The key symbol decides

@@ -118,6 +118,15 @@ bool gcGame::loadResources() {
         bool& flag;
         ~LoadingEnd() { flag = false; }
     } loadingEnd{loading_};
+    // A step that fails names its file, so that the player is told what is broken instead of
+    // the game just ending.
+    const auto fail = [this](const std::string& name, const char* why) {
+        if (fatalFile.empty()) {
+            fatalFile = name;
+            fatalWhy = why;
+        }
+        return false;
+    };
 
     // 1. The player every new player copies.
     const std::string playerFile = text(edition, "player");
@@ -128,7 +137,7 @@ bool gcGame::loadResources() {
 
     // 2. Packs.
     if (!gRepository || !context_.packManager.loadPacks(*gRepository, text(edition, "pack_item"))) {
-        return false;
+        return fail(text(edition, "pack_item"), "the packs cannot be read");
     }
 
     // 3. Sounds.
@@ -149,7 +158,8 @@ bool gcGame::loadResources() {
     if (!loadTrophyList(text(edition, "trophies"))) return false;
 
     // 5. Fonts.
-    if (!KEZ::loadFontList("data/share/font fonts.xml")) return false;
+    const std::string fontFile = "data/share/font fonts.xml";
+    if (!KEZ::loadFontList(fontFile)) return fail(fontFile, "missing, or no \"fonts\" element");
 
     if (KEZ::workerStopRequested()) return false;
 
@@ -183,7 +193,7 @@ bool gcGame::loadResources() {
     // 13. The game cursor.
     if (config.desktop()) {
         const std::string cursorFile = "data/share/main/other gCursor.xml";
-        pugi::xml_document* cursor = gRepository->acquireXml(cursorFile);
+        pugi::xml_document* cursor = requireXml(cursorFile);
         if (cursor == nullptr) return false;
         gameCursor = std::make_unique<G_SPRITE>(cursor->document_element());
         release(cursor);
@@ -196,12 +206,12 @@ bool gcGame::loadResources() {
 
     // 15. The purchase overlay.
     if (!text(edition, "inapp").empty()) {
-        pugi::xml_document* data = gRepository->acquireXml("data data.xml");
+        pugi::xml_document* data = requireXml("data data.xml");
         if (data == nullptr) return false;
         const pugi::xml_node purchase = data->document_element().child("purchase");
         if (!purchase) {
             release(data);
-            return false;
+            return fail("data data.xml", "no \"purchase\" element");
         }
         purchaseOverlay.animation = std::make_unique<G_ANIMATION>(purchase.child("animation"));
         purchaseOverlay.background = std::make_unique<G_SPRITE>(purchase.child("background"));

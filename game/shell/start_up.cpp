@@ -17,6 +17,7 @@
 #include "engine/core/repository.h"
 #include "engine/core/thread_registry.h"
 #include "engine/media/sprite.h"
+#include "engine/platform/key_codes.h"
 #include "engine/platform/renderer.h"
 #include "game/services/loader_screen.h"
 #include "game/shell/app_settings.h"
@@ -24,6 +25,7 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
+#include "game/shell/screenshot.h"
 
 namespace gcStartUp {
 
@@ -49,6 +51,7 @@ struct State {
     bool programsPrepared = false;
     bool loadFailed = false;
     bool loadIncomplete = false;  // closed before loading ended: nothing may be saved
+    bool screenshotWanted = false;  // F12: saved from the next drawn game frame
     FrameCounters counters;
 };
 
@@ -311,6 +314,10 @@ std::int32_t onDraw(std::uintptr_t) {
     if (current->needsRedraw() && beginDrawing()) {
         current->draw();
         drawLetterbox();
+        if (state().screenshotWanted) {
+            state().screenshotWanted = false;
+            gcScreenshot::take(gConfig().userFolder());
+        }
     } else {
         ++state().counters.skipped;
     }
@@ -326,7 +333,15 @@ std::int32_t onKeyDown(std::uintptr_t code) {
         if (state().loader) state().loader->skipSplash();
         return KCResult::kSuccess;
     }
-    if (gcGame* current = game()) return current->keyDown(static_cast<std::int32_t>(code));
+    if (gcGame* current = game()) {
+        if (code == KEZ::VK::kF12) {
+            // Taken from the frame that is drawn next, before it is presented.
+            state().screenshotWanted = true;
+            current->markDirty();
+            return KCResult::kSuccess;
+        }
+        return current->keyDown(static_cast<std::int32_t>(code));
+    }
     return KCResult::kSuccess;
 }
 

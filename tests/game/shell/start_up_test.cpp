@@ -9,19 +9,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/engine_services.h"
+#include "engine/core/packed_file.h"
 #include "engine/core/paths.h"
 #include "engine/media/sound_audio.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/texture.h"
+#include "game/shell/app_settings.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/start_up.h"
@@ -92,6 +99,34 @@ TEST(StartUp, BootsToTheFirstWindowSkipsIdleFramesAndSavesOnClose) {
     ASSERT_TRUE(kit::pushKey(SDLK_a, false));
     EXPECT_TRUE(stepUntil([&] { return gcStartUp::frameCounters().drawn > drawnAtRest; }, 10s));
 
+    // F12 saves the frame on screen; a second press in the same second keeps the first picture.
+    const fs::path shots = fs::path(user.path()) / "Lumigrove/Tessalune/screenshots";
+    const auto shotCount = [&] {
+        std::error_code ec;
+        return fs::is_directory(shots, ec)
+                   ? std::distance(fs::directory_iterator(shots), fs::directory_iterator())
+                   : 0;
+    };
+    for (int press = 1; press <= 2; ++press) {
+        ASSERT_TRUE(kit::pushKey(SDLK_F12, true));
+        ASSERT_TRUE(kit::pushKey(SDLK_F12, false));
+        EXPECT_TRUE(stepUntil([&] { return shotCount() == press; }, 10s)) << press;
+    }
+    for (const auto& shot : fs::directory_iterator(shots)) {
+        SCOPED_TRACE(shot.path().string());
+        EXPECT_EQ(shot.path().filename().string().rfind("tessalune-", 0), 0u);
+        KS_IMAGE image;
+        ASSERT_TRUE(KEZ::decodeImageFile(shot.path().c_str(), image));
+        EXPECT_EQ(image.width, 1024);
+        EXPECT_EQ(image.height, 768);
+        // The title is on it, not a cleared buffer of one colour.
+        bool varied = false;
+        for (std::size_t i = 4; i + 3 < image.rgba.size() && !varied; i += 4) {
+            varied = !std::equal(image.rgba.begin() + i, image.rgba.begin() + i + 3, image.rgba.begin());
+        }
+        EXPECT_TRUE(varied);
+    }
+
     gApplication.running = false;
     gApp.onLoopEnd.call();
     EXPECT_EQ(gcStartUp::result(), KCResult::kRunOk);
@@ -114,7 +149,7 @@ struct GameRun {
 // `user`. When `untilFirstWindow`, it is asked to quit (SIGTERM) once it reports its first
 // window; otherwise it is expected to stop by itself.
 GameRun runGame(const std::string& directory, const std::string& user, bool untilFirstWindow,
-            std::vector<std::string> extra = {}) {
+            std::vector<std::string> extra = {}, const std::string& binary = kBinary) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     const pid_t pid = fork();
@@ -127,7 +162,7 @@ GameRun runGame(const std::string& directory, const std::string& user, bool unti
         std::vector<const char*> argv = {"tessalune", "-nosplash", "-timings"};
         for (const std::string& option : extra) argv.push_back(option.c_str());
         argv.push_back(nullptr);
-        execv(kBinary.c_str(), const_cast<char* const*>(argv.data()));
+        execv(binary.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -212,11 +247,14 @@ TEST(StartUp, ANextStartRestoresThePlayersAndTheSettings) {
 // the way to the replaced file are real folders.
 class BrokenRoot {
 public:
-    BrokenRoot(const std::string& relative, const char* content) {
+    // `content` null (or empty optional): the file is missing.
+    BrokenRoot(const std::string& relative, const char* content)
+        : BrokenRoot(relative, content != nullptr ? std::optional<std::string>(content) : std::nullopt) {}
+    BrokenRoot(const std::string& relative, const std::optional<std::string>& content) {
         const fs::path target = fs::path(root_.path()) / "Resources" / relative;
         mirror(kResources, fs::path(root_.path()) / "Resources", fs::path(relative));
-        if (content != nullptr) {
-            std::ofstream(target, std::ios::binary) << content;
+        if (content) {
+            std::ofstream(target, std::ios::binary) << *content;
         }
     }
     const std::string& path() const { return root_.path(); }
@@ -266,6 +304,158 @@ TEST(StartUp, ABrokenRequiredFileStopsTheGameWithItsName) {
         EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << c.file << "\n" << run.errors;
         EXPECT_FALSE(fs::exists(user / "Lumigrove/Tessalune/players.xml")) << c.file;
     }
+}
+
+// ---- Damaged data ----
+
+enum class Damage { kTruncated, kEmpty, kGarbage, kWrongRoot, kLyingSize, kWrongPassword };
+
+// The file's content as the game reads it (a kezlzo file unpacked).
+std::string storedContent(const fs::path& file) {
+    KCPackedFile packed;
+    if (!packed.open(file.string())) return {};
+    std::string bytes(packed.size(), '\0');
+    if (!packed.read(reinterpret_cast<std::uint8_t*>(bytes.data()))) return {};
+    return bytes;
+}
+
+// `relative` under the real data root, damaged the given way.
+std::string damaged(const std::string& relative, Damage damage) {
+    const fs::path original = fs::path(kResources) / relative;
+    const std::string content = storedContent(original);
+    switch (damage) {
+    case Damage::kTruncated: {
+        // Cut the bytes as stored (a kezlzo file loses the end of its stream).
+        std::ifstream in(original, std::ios::binary);
+        std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return stored.substr(0, stored.size() / 2);
+    }
+    case Damage::kEmpty:
+        return {};
+    case Damage::kGarbage: {
+        std::string bytes(777, '\0');
+        std::uint32_t state = 0x2545F491u;
+        for (char& c : bytes) {
+            state = state * 1664525u + 1013904223u;
+            c = static_cast<char>(state >> 24);
+        }
+        return bytes;
+    }
+    case Damage::kWrongRoot: {
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_string(content.c_str())) << relative;
+        document.document_element().set_name("unexpected");
+        std::ostringstream out;
+        document.save(out);
+        return out.str();
+    }
+    case Damage::kLyingSize: {
+        // A kezlzo image whose size field claims twice the real size.
+        const auto packed = KEZ::packKezlzo(reinterpret_cast<const std::uint8_t*>(content.data()),
+                                            content.size());
+        std::string bytes(packed.begin(), packed.end());
+        const std::uint32_t lie = static_cast<std::uint32_t>(content.size()) * 2;
+        for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((lie >> (8 * i)) & 0xFF);
+        return bytes;
+    }
+    case Damage::kWrongPassword: {
+        // The same entries, encrypted with another password.
+        kit::TempRoot work;
+        const std::string unpack = "unzip -q -P " + std::string(gcAppSettings::kApplicationName) +
+                                   " " + kit::shellQuote(original.string()) + " -d " +
+                                   kit::shellQuote(work / "in");
+        EXPECT_EQ(kit::runCommand(unpack).exitCode, 0) << unpack;
+        const std::string pack = "cd " + kit::shellQuote(work / "in") + " && zip -q -X -P wrong " +
+                                 kit::shellQuote(work / "out.zip") + " *";
+        EXPECT_EQ(kit::runCommand(pack).exitCode, 0) << pack;
+        return work.read("out.zip");
+    }
+    }
+    return {};
+}
+
+const char* damageName(Damage damage) {
+    constexpr const char* kNames[] = {"truncated", "empty", "garbage", "wrong root", "lying size",
+                                      "wrong password"};
+    return kNames[static_cast<int>(damage)];
+}
+
+// One file of each kind, damaged in turn.
+struct DamageCase {
+    const char* file;
+    Damage damage;
+    const char* named;  // what the fatal message names; null: the game starts normally
+};
+
+void startOnDamagedData(const DamageCase& c) {
+    SCOPED_TRACE(std::string(c.file) + " " + damageName(c.damage));
+    BrokenRoot root(c.file, std::optional<std::string>(damaged(c.file, c.damage)));
+    kit::TempRoot user;
+    const GameRun run = runGame(root.path(), user.path(), c.named == nullptr, {"-lang", "en"});
+    EXPECT_NE(run.status, -1) << "ended by a signal\n" << run.errors;
+    EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("runtime error"), std::string::npos) << run.errors;
+    if (c.named != nullptr) {
+        EXPECT_NE(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    } else {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("timing first-window"), std::string::npos) << run.errors;
+    }
+}
+
+// A damaged required file stops the game with a message naming it and a non-zero status; never
+// a crash, a core dump or a sanitizer report.
+TEST(StartUp, DamagedRequiredFilesStopTheGameByName) {
+    const DamageCase cases[] = {
+        {"game.xml", Damage::kTruncated, "game.xml"},
+        {"data/share/main/other/editions.xml", Damage::kEmpty, "data/share/main/other editions.xml"},
+        {"data/share/font/fonts.xml", Damage::kWrongRoot, "data/share/font fonts.xml"},
+        {"data/share/main/other/trophies.xml", Damage::kTruncated, "data/share/main/other trophies.xml"},
+        {"data/share/main/other/player.xml", Damage::kLyingSize, "data/share/main/other player.xml"},
+        {"data/en/strings.xml", Damage::kGarbage, "strings.xml"},
+        {"data/share/font/body.xml", Damage::kTruncated, "data/share/font body.xml"},
+        {"data/share/main/other/window_options.xml", Damage::kGarbage,
+         "data/share/main/other window_options.xml"},
+        {"pack01/main/pages.xml", Damage::kLyingSize, "pack01/main pages.xml"},
+    };
+    for (const DamageCase& c : cases) startOnDamagedData(c);
+}
+
+// A damaged optional file (a picture, a sound, a pack's image archive, also one locked with
+// another password) leaves the game starting normally.
+TEST(StartUp, DamagedOptionalFilesLeaveTheGameStarting) {
+    const DamageCase cases[] = {
+        {"pack01/image", Damage::kWrongPassword, nullptr},
+        {"pack02/image", Damage::kTruncated, nullptr},
+        {"data/share/sound/buttonclick.ogg", Damage::kGarbage, nullptr},
+        {"data/share/image/gui/star.png", Damage::kTruncated, nullptr},
+    };
+    for (const DamageCase& c : cases) startOnDamagedData(c);
+}
+
+// Installed with a prefix and started from a launcher (working folder: the home folder, which
+// has no Resources/), the game reads the data installed beside it and creates nothing there.
+TEST(StartUp, AnInstalledGameStartedElsewhereFindsItsData) {
+    kit::TempRoot prefix;
+    const std::string install = "cmake --install " + kit::shellQuote(TESSALUNE_BINARY_DIR) +
+                                " --prefix " + kit::shellQuote(prefix.path()) + " >/dev/null";
+    ASSERT_EQ(kit::runCommand(install).exitCode, 0) << install;
+    for (const char* file : {"bin/tessalune", "share/tessalune/Resources/game.xml",
+                             "share/applications/tessalune.desktop",
+                             "share/icons/hicolor/256x256/apps/tessalune.png"}) {
+        EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    }
+    const std::string entry = prefix.read("share/applications/tessalune.desktop");
+    EXPECT_NE(entry.find("Exec=tessalune"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=tessalune"), std::string::npos) << entry;
+
+    kit::TempRoot home;
+    const GameRun run = runGame(home.path(), home / "data", true, {}, prefix / "bin/tessalune");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("timing first-window"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(home / "Resources"));
+    EXPECT_TRUE(fs::exists(home / "data/Lumigrove/Tessalune/players.xml"));
 }
 
 TEST(StartUp, HelpListsTheOptionsAndUnknownOptionsOnlyWarn) {
