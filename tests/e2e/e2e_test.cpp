@@ -1,0 +1,378 @@
+// End to end: the real `tessalune` binary on a private X server (Xvfb), played through X with
+// xdotool as a person plays it: the title, the pack list, pack01's level list, its first level
+// solved by clicking the picture cells where the level's own layout puts them, the quit, the
+// saved profile, and the stars seen in the level list after a restart.
+//
+// Every click position comes from the shipped data and the game's own layout code (the window
+// descriptions, the page grid, the level's grid geometry). After each step an F12 screenshot is
+// taken; when the test fails they are kept, with the game's output, under
+// build/<preset>/e2e_artifacts/.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/packed_file.h"
+#include "engine/gui/pages/page_grid.h"
+#include "engine/platform/texture.h"
+#include "game/play/grid_view.h"
+#include "game/puzzle/grid.h"
+#include "game/puzzle/nonogram/level_file.h"
+#include "kit/run_command.h"
+#include "kit/temp_root.h"
+#include "kit/x_display.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kBuild = TESSALUNE_BINARY_DIR;
+const std::string kResources = kBuild + "/Resources/";
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// ---- The shipped data ----
+
+// A data file as the game reads it (kezlzo files unpacked).
+std::string dataFile(const std::string& relative) {
+    KCPackedFile file;
+    if (!file.open(kResources + relative)) return {};
+    std::string bytes(file.size(), '\0');
+    if (!file.read(reinterpret_cast<std::uint8_t*>(bytes.data()))) return {};
+    return bytes;
+}
+
+pugi::xml_document document(const std::string& relative) {
+    pugi::xml_document doc;
+    const std::string bytes = dataFile(relative);
+    EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size())) << relative;
+    return doc;
+}
+
+std::pair<float, float> pair(const char* text) {
+    float a = 0.0f, b = 0.0f;
+    std::sscanf(text, "%f %f", &a, &b);
+    return {a, b};
+}
+
+// The centre of a button of a window centred on the screen: its label is centred on it.
+Point centredWindowButton(const std::string& windowFile, int id) {
+    const pugi::xml_document doc = document(windowFile);
+    for (pugi::xml_node button : doc.child("window").child("GUI").children()) {
+        if (button.attribute("ID").as_int() != id) continue;
+        const auto [bx, by] = pair(button.child_value("POSITION"));
+        const auto [lx, ly] = pair(button.child("CONTEXT").first_child().child_value("POSITION"));
+        return {static_cast<int>(512 + bx + lx), static_cast<int>(384 + by + ly)};
+    }
+    ADD_FAILURE() << "no object " << id << " in " << windowFile;
+    return {};
+}
+
+// The centre of item `index` of a page list laid out from `pages` (the page grid file) around
+// (x, y), with items of the given size: the engine's own page layout.
+Point pageItem(const pugi::xml_node& pages, float x, float y, int width, int height, int index) {
+    KEZ::KSPageGrid grid;
+    grid.columns = pages.attribute("cols").as_int();
+    grid.rows = pages.attribute("rows").as_int();
+    grid.intervalX = pages.attribute("interval_x").as_int();
+    grid.intervalY = pages.attribute("interval_y").as_int();
+    const auto layout = grid.layout(width, height, static_cast<std::size_t>(index) + 1);
+    const KS_VECTOR2 at = layout.positions.at(static_cast<std::size_t>(index));
+    return {static_cast<int>(std::lround(x + at.x)), static_cast<int>(std::lround(y + at.y))};
+}
+
+Point packCard(int index) {
+    const pugi::xml_document layout = document("data/share/main/other/pack_pages.xml");
+    const pugi::xml_node pages = layout.child("pages");
+    const auto [x, y] = pair(pages.attribute("pos").value());
+    const auto [w, h] = pair(document("pack01/main/description.xml").child("pack").attribute("size").value());
+    return pageItem(pages, x, y, static_cast<int>(w), static_cast<int>(h), index);
+}
+
+Point levelButton(const std::string& pack, int index) {
+    float x = 0.0f, y = 0.0f;
+    const pugi::xml_document window = document("data/share/main/other/window_levels.xml");
+    for (pugi::xml_node param : window.child("window").child("settings").children("param")) {
+        const std::string key = param.attribute("key").value();
+        if (key == "pages_x") x = param.attribute("value").as_float();
+        if (key == "pages_y") y = param.attribute("value").as_float();
+    }
+    const pugi::xml_document layout = document(pack + "/main/pages.xml");
+    const pugi::xml_node pages = layout.child("pages");
+    const auto [w, h] = pair(pages.child("item").attribute("size").value());
+    return pageItem(pages, x, y, static_cast<int>(w), static_cast<int>(h), index);
+}
+
+// The first level file of a pack (levels are named NN_title.xml).
+std::string firstLevel(const std::string& pack) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kResources + pack)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 3 && name.rfind("01_", 0) == 0) names.push_back(name);
+    }
+    EXPECT_EQ(names.size(), 1u) << "pack " << pack << " should have one first level";
+    return names.empty() ? std::string() : pack + "/" + names.front();
+}
+
+// The screen centres of the level's picture cells, from its own grid settings.
+std::vector<Point> pictureCells(const std::string& levelFile) {
+    gcLevelFile level;
+    GG_PARSE_ERROR error;
+    if (!readPlayableLevel(dataFile(levelFile), level, &error)) {
+        ADD_FAILURE() << levelFile << ": " << error.message;
+        return {};
+    }
+    GG_GRID grid;
+    static_cast<GG_LEVEL_SETTINGS&>(grid) = level.settings;
+    GG_GRID_GEOMETRY geometry;
+    EXPECT_TRUE(computeGridGeometry(grid, geometry));
+    const std::vector<KS_VECTOR2> centres = cellCentres(grid, geometry);
+    std::vector<Point> cells;
+    for (std::size_t i = 0; i < centres.size() && i < level.types.size(); ++i) {
+        if (level.types[i] == 100) cells.push_back({static_cast<int>(centres[i].x), static_cast<int>(centres[i].y)});
+    }
+    return cells;
+}
+
+// ---- The game on the display ----
+
+class Game {
+public:
+    Game(const kit::XDisplay& x, const std::string& user, const std::string& log) : x_(x), log_(log) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) {
+                dup2(out, STDERR_FILENO);
+                dup2(out, STDOUT_FILENO);
+            }
+            if (chdir(kBuild.c_str()) != 0) _exit(126);
+            setenv("DISPLAY", x.name().c_str(), 1);
+            setenv("XDG_DATA_HOME", user.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            execl((kBuild + "/tessalune").c_str(), "tessalune", "-windowed", "-nosplash", "-timings",
+                  "-lang", "en", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Game() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::string output() const {
+        std::ifstream in(log_);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Waits until the game printed `text` (it prints its timings with -timings).
+    bool waitFor(const std::string& text, std::chrono::seconds limit = 120s) const {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            if (output().find(text) != std::string::npos) return true;
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // The game's X window.
+    bool findWindow() {
+        const kit::CommandResult found = x_.xdotool("search --sync --onlyvisible --pid " + std::to_string(pid_));
+        window_ = found.output.substr(0, found.output.find('\n'));
+        return found.exitCode == 0 && !window_.empty();
+    }
+
+    // Moves there, lets a frame see the pointer over the target (buttons press only what they
+    // hover), then presses and releases the left button.
+    void click(Point p) const {
+        x_.xdotool("mousemove --window " + window_ + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+        std::this_thread::sleep_for(400ms);
+        x_.xdotool("mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        x_.xdotool("mouseup 1");
+        std::this_thread::sleep_for(150ms);
+    }
+    void key(const std::string& name) const { x_.xdotool("key --window " + window_ + " " + name); }
+
+    // Asks the game to end as the desktop does at log-out; the exit status, -1 if it had to
+    // be killed or died of a signal.
+    int quit() {
+        kill(pid_, SIGTERM);
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -1;
+    }
+
+private:
+    const kit::XDisplay& x_;
+    std::string log_;
+    pid_t pid_ = -1;
+    std::string window_;
+};
+
+// ---- Screenshots ----
+
+class Shots {
+public:
+    Shots(Game& game, std::string folder) : game_(game), folder_(std::move(folder)) {}
+
+    // F12, then the new picture once the game wrote it.
+    KS_IMAGE take() {
+        const std::size_t before = count();
+        game_.key("F12");
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (count() == before && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(100ms);
+        fs::path newest;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (newest.empty() || entry.path().filename() > newest.filename()) newest = entry.path();
+        }
+        EXPECT_FALSE(newest.empty()) << "no screenshot was saved";
+        // The name is taken before the picture is written: read it once it is whole.
+        KS_IMAGE image;
+        while (!newest.empty() && !KEZ::decodeImageFile(newest.c_str(), image) &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(200ms);
+        }
+        EXPECT_GT(image.width, 0) << newest << " could not be read";
+        return image;
+    }
+
+private:
+    std::size_t count() const {
+        std::error_code ec;
+        if (!fs::is_directory(folder_, ec)) return 0;
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+    Game& game_;
+    std::string folder_;
+};
+
+// How many pixels differ in the square of side 2r around `at`.
+int differingPixels(const KS_IMAGE& a, const KS_IMAGE& b, Point at, int r) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return -1;
+    int differing = 0;
+    for (int y = std::max(0, at.y - r); y < std::min(a.height, at.y + r); ++y) {
+        for (int x = std::max(0, at.x - r); x < std::min(a.width, at.x + r); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4;
+            if (!std::equal(a.rgba.begin() + i, a.rgba.begin() + i + 3, b.rgba.begin() + i)) ++differing;
+        }
+    }
+    return differing;
+}
+
+// Clicks `p` and waits (up to a minute) until the screen shows something else than `before`,
+// then lets the fades end; returns the screen after that.
+KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before, Point p) {
+    game.click(p);
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        const KS_IMAGE now = camera.take();
+        if (differingPixels(before, now, {512, 384}, 512) > 20000) break;
+    }
+    std::this_thread::sleep_for(2500ms);
+    return camera.take();
+}
+
+// Gives the menus' fades and the level's start time to finish (the game draws nothing the
+// test could wait on from outside).
+void settle(std::chrono::milliseconds time = 2500ms) { std::this_thread::sleep_for(time); }
+
+// Keeps the screenshots and the game's output of a failed run.
+void keepArtifacts(const std::string& user, const std::string& logs) {
+    if (!::testing::Test::HasFailure()) return;
+    const fs::path kept = fs::path(kBuild) / "e2e_artifacts" /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::error_code ec;
+    fs::remove_all(kept, ec);
+    fs::create_directories(kept, ec);
+    fs::copy(user + "Lumigrove/Tessalune", kept / "user", fs::copy_options::recursive, ec);
+    fs::copy(logs, kept / "logs", fs::copy_options::recursive, ec);
+    std::fprintf(stderr, "e2e: screenshots and output kept in %s\n", kept.c_str());
+}
+
+TEST(EndToEnd, APlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
+    kit::XDisplay x;
+    ASSERT_TRUE(x.ready()) << x.problem();
+    kit::TempRoot user;
+    kit::TempRoot logs;
+    const std::string shots = user / "Lumigrove/Tessalune/screenshots";
+
+    const Point play = centredWindowButton("data/share/main/other/window_title.xml", 1);
+    const Point pack01 = packCard(0);
+    const Point level1 = levelButton("pack01", 0);
+    const std::string levelFile = firstLevel("pack01");
+    const std::vector<Point> cells = pictureCells(levelFile);
+    ASSERT_FALSE(cells.empty());
+
+    KS_IMAGE listBefore;
+    {
+        Game game(x, user.path(), logs / "first.log");
+        ASSERT_TRUE(game.waitFor("timing first-window")) << game.output();
+        ASSERT_TRUE(game.findWindow());
+        Shots camera(game, shots);
+        settle(4000ms);
+        const KS_IMAGE title = camera.take();
+        const KS_IMAGE packs = clickAndWaitForChange(game, camera, title, play);
+        listBefore = clickAndWaitForChange(game, camera, packs, pack01);  // none won yet
+        clickAndWaitForChange(game, camera, listBefore, level1);
+        for (const Point& cell : cells) game.click(cell);
+        settle(8000ms);  // the win sweep and the finish
+        camera.take();
+        EXPECT_EQ(game.quit(), 0) << game.output();
+    }
+    const std::string saved = user.read("Lumigrove/Tessalune/players.xml");
+    pugi::xml_document players;
+    ASSERT_TRUE(players.load_string(saved.c_str())) << saved;
+    const std::string levelName = "pack01." + fs::path(levelFile).stem().string();
+    int stars = -1;
+    for (pugi::xml_node level : players.child("Players").child("player").child("levels").children("level")) {
+        if (levelName != level.attribute("name").value()) continue;
+        for (pugi::xml_node param : level.children("param")) {
+            if (std::string(param.attribute("key").value()) == "stars") stars = param.attribute("value").as_int();
+        }
+    }
+    EXPECT_EQ(stars, 3) << levelName << " in\n" << saved;
+
+    {
+        Game game(x, user.path(), logs / "second.log");
+        ASSERT_TRUE(game.waitFor("timing first-window")) << game.output();
+        ASSERT_TRUE(game.findWindow());
+        Shots camera(game, shots);
+        settle(4000ms);
+        const KS_IMAGE title = camera.take();
+        const KS_IMAGE packs = clickAndWaitForChange(game, camera, title, play);
+        const KS_IMAGE listAfter = clickAndWaitForChange(game, camera, packs, pack01);
+        // The first level's button now carries its stars.
+        EXPECT_GT(differingPixels(listBefore, listAfter, level1, 70), 200);
+        EXPECT_EQ(game.quit(), 0) << game.output();
+    }
+    keepArtifacts(user.path(), logs.path());
+}
+
+}  // namespace
