@@ -1,7 +1,7 @@
 // End to end: the real `tessalune` binary on a private X server (Xvfb), played through X with
-// xdotool as a person plays it: the title, the pack list, pack01's level list, its first level
-// solved by clicking the picture cells where the level's own layout puts them, the quit, the
-// saved profile, and the stars seen in the level list after a restart.
+// xdotool as a person plays it: a new profile made from the title, the pack list, pack01's
+// level list, its first level solved by clicking the picture cells where the level's own layout
+// puts them, the quit, the saved profile, and the stars seen in the level list after a restart.
 //
 // Every click position comes from the shipped data and the game's own layout code (the window
 // descriptions, the page grid, the level's grid geometry). After each step an F12 screenshot is
@@ -41,6 +41,7 @@ namespace {
 
 const std::string kBuild = TESSALUNE_BINARY_DIR;
 const std::string kResources = kBuild + "/Resources/";
+constexpr const char* kName = "Ada";
 
 struct Point {
     int x = 0;
@@ -71,17 +72,31 @@ std::pair<float, float> pair(const char* text) {
     return {a, b};
 }
 
-// The centre of a button of a window centred on the screen: its label is centred on it.
+// The centre of a button of a window centred on the screen (directly in its GUI or in the
+// CONTEXT of a panel placed at the window's origin): its label is centred on it.
 Point centredWindowButton(const std::string& windowFile, int id) {
     const pugi::xml_document doc = document(windowFile);
-    for (pugi::xml_node button : doc.child("window").child("GUI").children()) {
-        if (button.attribute("ID").as_int() != id) continue;
-        const auto [bx, by] = pair(button.child_value("POSITION"));
-        const auto [lx, ly] = pair(button.child("CONTEXT").first_child().child_value("POSITION"));
-        return {static_cast<int>(512 + bx + lx), static_cast<int>(384 + by + ly)};
+    const pugi::xpath_node found =
+        doc.select_node(("/window/GUI//*[@ID='" + std::to_string(id) + "']").c_str());
+    if (!found) {
+        ADD_FAILURE() << "no object " << id << " in " << windowFile;
+        return {};
     }
-    ADD_FAILURE() << "no object " << id << " in " << windowFile;
-    return {};
+    const pugi::xml_node button = found.node();
+    const auto [bx, by] = pair(button.child_value("POSITION"));
+    const auto [lx, ly] = pair(button.child("CONTEXT").first_child().child_value("POSITION"));
+    return {static_cast<int>(512 + bx + lx), static_cast<int>(384 + by + ly)};
+}
+
+// The line under the title's greeting that opens the profile list: one greeting line (the
+// heading font's line height) below the greeting's anchor.
+Point profileLine() {
+    const pugi::xml_document top = document("data/share/main/other/window_title_top.xml");
+    const auto [ax, ay] = pair(top.select_node("/window/GUI/IMAGE[@ID='1']").node().child_value("POSITION"));
+    const int lineHeight =
+        document("data/share/font/heading.xml").select_node("//common").node().attribute("lineHeight").as_int();
+    EXPECT_GT(lineHeight, 0);
+    return {static_cast<int>(512 + ax), static_cast<int>(384 + ay) + lineHeight};
 }
 
 // The centre of item `index` of a page list laid out from `pages` (the page grid file) around
@@ -212,6 +227,11 @@ public:
         std::this_thread::sleep_for(150ms);
     }
     void key(const std::string& name) const { x_.xdotool("key --window " + window_ + " " + name); }
+    // Types text as the keyboard does (to the window under the pointer).
+    void type(const std::string& text) const {
+        x_.xdotool("type --delay 120 " + kit::shellQuote(text));
+        std::this_thread::sleep_for(300ms);
+    }
 
     // Asks the game to end as the desktop does at log-out; the exit status, -1 if it had to
     // be killed or died of a signal.
@@ -316,7 +336,7 @@ void keepArtifacts(const std::string& user, const std::string& logs) {
     std::fprintf(stderr, "e2e: screenshots and output kept in %s\n", kept.c_str());
 }
 
-TEST(EndToEnd, APlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
+TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     kit::XDisplay x;
     ASSERT_TRUE(x.ready()) << x.problem();
     kit::TempRoot user;
@@ -324,6 +344,9 @@ TEST(EndToEnd, APlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     const std::string shots = user / "Lumigrove/Tessalune/screenshots";
 
     const Point play = centredWindowButton("data/share/main/other/window_title.xml", 1);
+    const Point create = centredWindowButton("data/share/main/other/window_players.xml", 5);
+    const Point select = centredWindowButton("data/share/main/other/window_players.xml", 8);
+    const Point ok = centredWindowButton("data/share/main/other/window_players_editbox.xml", 3);
     const Point pack01 = packCard(0);
     const Point level1 = levelButton("pack01", 0);
     const std::string levelFile = firstLevel("pack01");
@@ -337,8 +360,14 @@ TEST(EndToEnd, APlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         ASSERT_TRUE(game.findWindow());
         Shots camera(game, shots);
         settle(4000ms);
+        // A profile of one's own: the profile list, "Create", the name, OK, then "Select".
         const KS_IMAGE title = camera.take();
-        const KS_IMAGE packs = clickAndWaitForChange(game, camera, title, play);
+        const KS_IMAGE list = clickAndWaitForChange(game, camera, title, profileLine());
+        const KS_IMAGE entry = clickAndWaitForChange(game, camera, list, create);
+        game.type(kName);
+        const KS_IMAGE named = clickAndWaitForChange(game, camera, entry, ok);
+        const KS_IMAGE greeted = clickAndWaitForChange(game, camera, named, select);
+        const KS_IMAGE packs = clickAndWaitForChange(game, camera, greeted, play);
         listBefore = clickAndWaitForChange(game, camera, packs, pack01);  // none won yet
         clickAndWaitForChange(game, camera, listBefore, level1);
         for (const Point& cell : cells) game.click(cell);
@@ -350,8 +379,12 @@ TEST(EndToEnd, APlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     pugi::xml_document players;
     ASSERT_TRUE(players.load_string(saved.c_str())) << saved;
     const std::string levelName = "pack01." + fs::path(levelFile).stem().string();
+    EXPECT_EQ(std::string(players.child("Players").attribute("current").value()), kName) << saved;
+    const pugi::xml_node player =
+        players.select_node(("/Players/player[@name='" + std::string(kName) + "']").c_str()).node();
+    ASSERT_TRUE(player) << kName << " was not saved:\n" << saved;
     int stars = -1;
-    for (pugi::xml_node level : players.child("Players").child("player").child("levels").children("level")) {
+    for (pugi::xml_node level : player.child("levels").children("level")) {
         if (levelName != level.attribute("name").value()) continue;
         for (pugi::xml_node param : level.children("param")) {
             if (std::string(param.attribute("key").value()) == "stars") stars = param.attribute("value").as_int();
