@@ -79,6 +79,8 @@ std::unique_ptr<KCSoundStream> KCSoundStream::create(const std::uint8_t* bytes,
     stream->channels_ = info->channels;
     stream->format_ = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     stream->rate_ = info->rate;
+    const ogg_int64_t totalSamples = ov_pcm_total(&stream->decoder_, -1);
+    stream->length_ = totalSamples > 0 ? static_cast<float>(static_cast<double>(totalSamples) / static_cast<double>(info->rate)) : 0.0f;
 
     if (whole) {
         const ogg_int64_t samples = ov_pcm_total(&stream->decoder_, -1);

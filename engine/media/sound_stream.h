@@ -61,6 +61,8 @@ public:
     int channels() const { return channels_; }
     long rate() const { return rate_; }
     float playTime() const { return playTime_; }
+    // Seconds of sound in the stream (0 when the decoder cannot tell).
+    float length() const { return length_; }
 
     // Lets go of the source and the buffers and forgets the context, for a device about to
     // close (caller holds the shared lock). The stream stays silent from then on.
@@ -97,6 +99,7 @@ private:
     int bufferCount_ = 0;
     std::vector<char> decodeBuffer_;
     float playTime_ = 0.0f;
+    float length_ = 0.0f;
     std::uint64_t position_ = 0;
     const std::uint8_t* bytes_ = nullptr;
     std::uint64_t size_ = 0;

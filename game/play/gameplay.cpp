@@ -21,6 +21,9 @@ namespace {
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr float kFinishPause = 3.0f;  // seconds between the end of the win sweep and the finish window
+// A louder theme would drown the win jingle: while it plays the music steps down to this gain
+// (a tenth of full volume).
+constexpr float kJingleMusicGain = 0.1f;
 
 std::vector<std::string> splitCommand(const std::string& text) {
     std::vector<std::string> tokens;
@@ -438,6 +441,7 @@ void gcGameplay::win() {
     finish.userData = reinterpret_cast<std::uintptr_t>(this);
     finish.function = &gcGameplay::showFinish;
     bots_.emplace<KEZ::KC_BOT_SLEEP>(std::max(0.0f, sweep) + kFinishPause, finish);
+    lowerMusicForJingle();
     playSound("levelwin");
 
     const bool tutorial = inTutorial();
@@ -472,7 +476,29 @@ void gcGameplay::win() {
         if (pack != nullptr && host_.packs() != nullptr) host_.packs()->applyWin(*level, *pack, host_.unlockRules());
     }
     ++levelsWon;
+    host_.levelWon(tutorial);
     host_.saveGame();
+}
+
+void gcGameplay::lowerMusicForJingle() {
+    const float volume = host_.musicVolume();
+    if (!(volume > kJingleMusicGain)) return;
+    host_.setMusicGain(kJingleMusicGain);
+    musicLowered_ = true;
+    KS_CALLBACK restore;
+    restore.userData = reinterpret_cast<std::uintptr_t>(this);
+    restore.function = &gcGameplay::restoreMusic;
+    bots_.emplace<KEZ::KC_BOT_SLEEP>(std::max(0.0f, host_.soundLength("levelwin")), restore);
+}
+
+std::int32_t gcGameplay::restoreMusic(std::uintptr_t self) {
+    auto& gameplay = *reinterpret_cast<gcGameplay*>(self);
+    if (gameplay.musicLowered_) {
+        gameplay.musicLowered_ = false;
+        // The player's volume now: the options may have changed it meanwhile.
+        gameplay.host_.setMusicGain(gameplay.host_.musicVolume());
+    }
+    return 0;
 }
 
 void gcGameplay::lose() {
@@ -521,6 +547,8 @@ void gcGameplay::resetLevelState() {
     process_.clear();
     view_.resetLevel();
     bots_.clear();
+    // The tick that would have restored the music is gone with the queue.
+    restoreMusic(reinterpret_cast<std::uintptr_t>(this));
 }
 
 void gcGameplay::close() { resetLevelState(); }

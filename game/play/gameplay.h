@@ -147,6 +147,8 @@ private:
     pugi::xml_document* acquire(const std::string& key);
     void processCommand(const std::vector<std::string>& tokens);
     static std::int32_t showFinish(std::uintptr_t self);
+    void lowerMusicForJingle();
+    static std::int32_t restoreMusic(std::uintptr_t self);
 
     KIGameplayHost& host_;
     KCPropertyMap files_;
@@ -158,6 +160,7 @@ private:
     KEZ::KCBotList bots_;
     std::unique_ptr<G_SPRITE> background_;
     bool graphicsPrepared_ = false;
+    bool musicLowered_ = false;  // the win jingle plays under lowered music
 
     int defaultMoneyPerCell_ = 0;
     int defaultMoneyPerBonus_ = 0;

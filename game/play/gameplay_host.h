@@ -42,11 +42,18 @@ public:
 
     // The sound effects of the group "sounds"; null when there is no sound manager.
     virtual KCSoundManager* sounds() = 0;
-    // The player's music volume (the win lowers the music while its jingle plays).
+    // The player's music volume as a gain of 0..1 (the win lowers the music while its jingle
+    // plays), the gain the music group plays at now, and the length in seconds of a sound of
+    // the group "sounds" (0 when it is unknown).
     virtual float musicVolume() const { return 0.0f; }
+    virtual void setMusicGain(float) {}
+    virtual float soundLength(const std::string&) const { return 0.0f; }
 
     // The end of a level. The game shows its windows (the finish window, the second chance
-    // and restart dialogs), checks trophies and saves. `won` false is a loss.
+    // and restart dialogs), checks trophies and saves. levelWon comes at the win itself, with
+    // the level's counters final (the finish window is filled then); levelFinishShown when
+    // the sweep is over and the finish window is due.
+    virtual void levelWon(bool) {}
     virtual void levelFinishShown(bool tutorial) = 0;
     virtual void levelLost() = 0;
     // A level ended and its results are stored: the game tests the trophies they may earn.

@@ -109,6 +109,9 @@ public:
     void showMenuChrome();
     void closeOtherSections(const std::string& listWindow);
     bool startLevel(const std::string& levelName);
+    // Spends a life for a level lost, left or restarted (non-tutorial packs, editions with
+    // lives) and saves when one was spent.
+    void spendLife();
     // Closes the running level and goes back to the level list (to the title when no menu
     // section was open, as after -play).
     void leaveLevel();
@@ -187,6 +190,8 @@ private:
     void testStatisticTrophies(const gcPlayer& player, bool announce, bool all);
     // After -play: a level that cannot be found ends the run before the first window.
     void startRequestedLevel();
+    bool offersTutorialFirst(const KCLevel& level) const;
+    static void onTutorialQuestion(std::uintptr_t self, std::int32_t answer);
     gcPlayer* trophiesPlayer_ = nullptr;
     bool trophiesRan_ = false;
     bool dirty_ = true;

@@ -10,6 +10,9 @@
 #include "game/shell/game.h"
 #include "game/play/gameplay.h"
 #include "game/play/play_session.h"
+#include "game/puzzle/pack.h"
+#include "game/puzzle/pack_manager.h"
+#include "game/shell/game_menu_context.h"
 
 namespace {
 
@@ -76,6 +79,11 @@ void gcGame::openTutorial() {
 
 void gcGame::showMenuChrome() {
     KEZ::KCWindowManager& windows = context_.windowManager;
+    // The menu replaces a level still on screen (the finish window's way back, a loss).
+    if (levelPlaying()) {
+        runCommand("gameplay::close");
+        gameplay->releaseGraphics();
+    }
     windows.show("Back", true);
     windows.show("Sidebar", true);
     for (const char* bar : {"Sumie", "Stars", "Heart"}) {
@@ -99,13 +107,59 @@ void gcGame::closeOtherSections(const std::string& listWindow) {
     }
 }
 
+// The first level of the first normal pack, while no tutorial pack has been played: the
+// player is asked whether to learn the rules first.
+bool gcGame::offersTutorialFirst(const KCLevel& level) const {
+    const KCPackManager& packs = context_.packManager;
+    const auto& normal = packs.packs(GEPackKind::Normal);
+    if (normal.empty() || packs.firstLevel(*normal.front()) != &level) return false;
+    for (const auto& tutorial : packs.packs(GEPackKind::Tutorial)) {
+        if (tutorial->starredFraction() > 0.0f) return false;
+    }
+    return true;
+}
+
+void gcGame::onTutorialQuestion(std::uintptr_t self, std::int32_t answer) {
+    auto& game = *reinterpret_cast<gcGame*>(self);
+    if (answer == 1) {
+        game.openTutorial();
+        return;
+    }
+    game.context_.windowManager.enqueue("GP_Start");
+    game.context_.soundManager.playEffect("levelshow");
+}
+
 bool gcGame::startLevel(const std::string& levelName) {
     if (!context_.packManager.selectLevel(levelName)) return false;
     KCLevel* level = context_.packManager.currentLevel();
     if (level == nullptr || !gameplay->loadLevel(level->path())) return false;
     gameplay->prepareGraphics();
     markDirty();
+    KEZ::KCWindowManager& windows = context_.windowManager;
+    // Whatever waited for the previous level (its finish, a trophy) is not for this one.
+    windows.queue.clear();
+    if (offersTutorialFirst(*level) && windows.find("GP_Tutorial_Question") != nullptr) {
+        runCommand("gameplay::pause");
+        windows.showConfirm("GP_Tutorial_Question", reinterpret_cast<std::uintptr_t>(this), &gcGame::onTutorialQuestion);
+        return true;
+    }
+    const KCPack* pack = context_.packManager.currentPack;
+    if (pack != nullptr && pack->kind() == GEPackKind::Tutorial) {
+        menuContext_->startTutorial(level->name());
+    } else {
+        windows.enqueue("GP_Start");
+    }
+    context_.soundManager.playEffect("levelshow");
     return true;
+}
+
+void gcGame::spendLife() {
+    gcPlayer* player = currentPlayer();
+    if (player == nullptr || !gConfig().editionFlag("heart")) return;
+    const KCPack* pack = context_.packManager.currentPack;
+    if (pack != nullptr && pack->kind() == GEPackKind::Tutorial) return;
+    const bool spent = player->health.loseLife();
+    if (spent || player->health.updateLives()) saveAll();
 }
 
 bool gcGame::levelPlaying() const { return gameplay && gameplay->running; }
@@ -141,6 +195,11 @@ void gcGame::startRequestedLevel() {
     if (!startLevel(levelName)) {
         std::fprintf(stderr, "tessalune: level %s cannot be played: %s\n", levelName.c_str(),
                      gameplay->lastError().c_str());
+    } else if (playSession->autoplay()) {
+        // Autoplay plays at once: the start window would hold the level paused.
+        context_.windowManager.queue.clear();
+        context_.windowManager.hide("GP_Start", true);
+        runCommand("gameplay::resume");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
+#include "game/play/gameplay.h"
 
 namespace {
 
@@ -164,17 +165,11 @@ void gcGameMenuContext::runCommand(const std::string& command) { game_.runComman
 // The desktop editions have no ad service.
 void gcGameMenuContext::showPlacement(const std::string& placement) { game_.showPlacement(placement); }
 
-void gcGameMenuContext::saveLives() {
-    gcPlayer* player = game_.currentPlayer();
-    if (player == nullptr || !gConfig().editionFlag("heart")) return;
-    const KCPack* pack = game_.context().packManager.currentPack;
-    if (pack != nullptr && pack->kind() == GEPackKind::Tutorial) return;
-    if (player->health.updateLives()) game_.saveAll();
-}
+void gcGameMenuContext::saveLives() { game_.spendLife(); }
 
 // Tutorial steps come with level play.
 void gcGameMenuContext::startTutorial(const std::string&) {}
 
-bool gcGameMenuContext::levelPlaying() const { return game_.levelPlaying(); }
+bool gcGameMenuContext::levelPlaying() const { return game_.levelPlaying() && !game_.gameplay->ended; }
 
 std::uint32_t gcGameMenuContext::milliseconds() const { return KEZ::systemMilliseconds(); }

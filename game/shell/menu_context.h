@@ -95,7 +95,7 @@ public:
     virtual void saveLives() = 0;
     // Starts the tutorial steps of the named level; nothing when it has none.
     virtual void startTutorial(const std::string& levelName) = 0;
-    // A level is on screen (its windows may be closed).
+    // A level is being played: on screen and not yet won or lost.
     virtual bool levelPlaying() const = 0;
     // The frame clock's millisecond reading (seeds the start window's tip).
     virtual std::uint32_t milliseconds() const = 0;

@@ -129,6 +129,41 @@ TEST_F(PlayTest, AWinWithoutErrorsGivesThreeStarsMoneyAndTheFinishAfterTheSweep)
     EXPECT_EQ(host.finishShown, 1);
 }
 
+// The win jingle plays over lowered music, and the player's volume comes back when it ends,
+// or at once when the level is left before that; quiet music is left alone.
+TEST_F(PlayTest, MusicStepsDownWhileTheWinJinglePlays) {
+    const struct {
+        float music;
+        bool closeEarly;
+        std::vector<float> gains;
+    } cases[] = {
+        {0.8f, false, {0.1f, 0.8f}},
+        {0.8f, true, {0.1f, 0.8f}},
+        {0.05f, false, {}},
+    };
+    for (const auto& c : cases) {
+        host.playerMusic = c.music;
+        host.jingleLength = 2.0f;
+        host.musicGains.clear();
+        ASSERT_TRUE(start({kPlus}));
+        drag(1, 0, 2, 4, 2);
+        drag(1, 2, 0, 2, 1);
+        drag(1, 2, 4, 2, 3);
+        ASSERT_GT(clock.runUntil([&] { return gameplay->ended; }, [&] { gameplay->update(clock.delta()); }, 120), 0);
+        EXPECT_EQ(host.won, 1 + (&c - cases));
+        if (c.closeEarly) {
+            settle(0.5f);
+            gameplay->close();
+        } else {
+            settle(1.8f);
+            EXPECT_EQ(host.musicGains.size(), c.gains.empty() ? 0u : 1u) << "restored before the jingle ended";
+            settle(0.4f);
+        }
+        EXPECT_EQ(host.musicGains, c.gains) << c.music << (c.closeEarly ? " closed early" : "");
+        gameplay->close();
+    }
+}
+
 TEST_F(PlayTest, StarsFollowTheErrorsMade) {
     for (const auto& [wrong, stars] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{2, 1}}) {
         ASSERT_TRUE(start({kPlus}));

@@ -63,7 +63,11 @@ public:
     int finishShown = 0;
     int lost = 0;
     int saves = 0;
+    int won = 0;
     std::vector<std::string> windows;
+    float playerMusic = 0.0f;          // the player's music gain
+    std::vector<float> musicGains;     // every gain level play set on the music
+    float jingleLength = 0.0f;         // seconds of "levelwin"
 
     KEZ::KCBroadcaster& events() override { return broadcaster; }
     bool hasPlayer() const override { return player; }
@@ -78,6 +82,10 @@ public:
     KCPackManager* packs() override { return nullptr; }
     GG_UNLOCK_RULES unlockRules() const override { return {}; }
     KCSoundManager* sounds() override { return nullptr; }
+    float musicVolume() const override { return playerMusic; }
+    void setMusicGain(float gain) override { musicGains.push_back(gain); }
+    float soundLength(const std::string& name) const override { return name == "levelwin" ? jingleLength : 0.0f; }
+    void levelWon(bool) override { ++won; }
     void levelFinishShown(bool) override { ++finishShown; }
     void levelLost() override { ++lost; }
     void saveGame() override { ++saves; }
