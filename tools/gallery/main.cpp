@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
         if (name != "Title") manager.show("Back", true);
         if (auto* finish = dynamic_cast<gcWindow_GameFinish*>(manager.find(name))) finish->setUp({83.4f, 1, 1, 35});
         if (auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(manager.find(name))) confirm->setExtraText(u"Anna");
+        if (name == "Confirm_SecondChanceBuy") {
+            if (auto* price = dynamic_cast<KEZ::KCWindow_Confirm*>(manager.find(name))) price->setMessage(200);
+        }
         if (auto* announce = dynamic_cast<gcWindow_TrophyGet*>(manager.find(name))) {
             announce->pending.push_back(shop.trophyList.findTrophy("achievements_txt_noerrors01_name"));
         }
