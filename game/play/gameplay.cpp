@@ -13,6 +13,7 @@
 #include "engine/media/sound_manager.h"
 #include "engine/platform/input.h"
 #include "game/play/cell_effects.h"
+#include "game/play/tutorial.h"
 #include "game/puzzle/events.h"
 #include "game/puzzle/pack_manager.h"
 
@@ -291,6 +292,15 @@ void gcGameplay::buttonUp(std::int32_t key) { buttonUp(key, pointerNow()); }
 
 void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
     if (!running || paused || inputBlocked) return;
+    if (tutorial != nullptr && (key == 1 || key == 2) && tutorial->running()) {
+        // A cell the tutorial keeps shut does not react; the step says so with its flash.
+        int column = 0;
+        int row = 0;
+        if (view_.cellAtPoint(static_cast<float>(pointer.x), static_cast<float>(pointer.y), column, row)) {
+            const gcElement* cell = process_.cellAt(column, row);
+            if (cell != nullptr && cell->blocked && !cell->opened) tutorial->refusedPress();
+        }
+    }
     process_.checkMode = controls_.checkMode();
     process_.buttonDown(key, toModel(pointer));
 }
@@ -551,13 +561,17 @@ void gcGameplay::resetLevelState() {
     restoreMusic(reinterpret_cast<std::uintptr_t>(this));
 }
 
-void gcGameplay::close() { resetLevelState(); }
+void gcGameplay::close() {
+    resetLevelState();
+    if (tutorial != nullptr) tutorial->end();
+}
 
 void gcGameplay::restart() {
     const std::string path = levelPath;
     resetLevelState();
     releaseGraphics();
     if (loadLevel(path)) prepareGraphics();
+    if (tutorial != nullptr) tutorial->restartLevel();
 }
 
 // --- Commands ------------------------------------------------------------------------------------------------
@@ -635,6 +649,8 @@ void gcGameplay::command(const std::vector<std::string>& tokens) {
         view_.command(args);
     } else if (action == "process") {
         processCommand(args);
+    } else if (action == "tutorial" && !args.empty() && args[0] == "next_step") {
+        if (tutorial != nullptr) tutorial->nextStep();
     } else if (action == "max_hint" && !args.empty()) {
         const long value = std::strtol(args[0].c_str(), nullptr, 10);
         maxHints = value < 0 ? 0u : static_cast<unsigned>(value);

@@ -25,6 +25,7 @@
 
 class KCLevel;
 class KCPack;
+class gcTutorial;
 
 namespace GEEvent {
 enum : std::int32_t {
@@ -111,6 +112,9 @@ public:
     gcControlSet& controls() { return controls_; }
     KEZ::KCBotList& bots() { return bots_; }
     bool inTutorial() const;
+    // The game's tutorial: a restart begins the level's steps again, closing ends them, and
+    // "tutorial::next_step" advances them. Null when the game has none.
+    gcTutorial* tutorial = nullptr;
 
 private:
     // The grid's gameplay controls see presses and releases before the grid.

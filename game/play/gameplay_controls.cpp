@@ -163,6 +163,11 @@ std::int32_t gcControl_CheckMode::update() {
     return 0;
 }
 
+std::int32_t gcControl_CheckMode::onPointerMove() {
+    if (described) gui.dispatchPointerMove();
+    return 0;
+}
+
 std::int32_t gcControl_CheckMode::onButtonDown(std::int32_t) {
     if (blocked || !described) return 0;
     const KEZ::KS_GUI_EVENT* event = gui.dispatchButtonDown();

@@ -105,6 +105,8 @@ public:
     bool load(const pugi::xml_node& element) override;
     void draw() override;
     std::int32_t update() override;
+    // The switch reads the pointer it is given here: without it a press never lands on it.
+    std::int32_t onPointerMove() override;
     std::int32_t onButtonDown(std::int32_t key) override;
     void loadGraphics() override;
     void releaseGraphics() override;

@@ -25,6 +25,8 @@
 #include "game/shell/game_shop_context.h"
 #include "game/shell/game_gameplay_host.h"
 #include "game/play/gameplay.h"
+#include "game/play/tutorial.h"
+#include "game/shell/game_tutorial_host.h"
 #include "game/play/play_session.h"
 
 namespace {
@@ -76,9 +78,13 @@ gcGame::gcGame(gcContext& context) : context_(context) {
     windows.factory = gameWindowFactory;
     windows.factoryUser = reinterpret_cast<std::uintptr_t>(&windowKinds);
     windows.soundHook = {reinterpret_cast<std::uintptr_t>(this), playSoundHook};
+    tutorialHost_ = std::make_unique<gcGameTutorialHost>(*this);
+    tutorial = std::make_unique<gcTutorial>(windows, *tutorialHost_);
+    gameplay->tutorial = tutorial.get();
 }
 
 gcGame::~gcGame() {
+    if (gameplay) gameplay->tutorial = nullptr;
     if (gcMenuContext::get() == menuContext_.get()) gcMenuContext::install(nullptr);
     if (gcShopContext::get() == shopContext_.get()) gcShopContext::install(nullptr);
     KCPurchaseService& purchases = KCPurchaseService::instance();
@@ -219,6 +225,9 @@ bool gcGame::loadResources() {
         purchaseOverlay.background->loadTexture();
         release(data);
     }
+
+    // The tutorial's step windows (after the windows, whose kinds and strings they share).
+    tutorial->build(context_.packManager, text(edition, "tutorial_postfix"));
 
     // 16. Level play reads its component files once for the whole run.
     gameplay->loadComponents(gConfig().gameplayFiles);

@@ -27,7 +27,9 @@ class gcContext;
 class gcGameMenuContext;
 class gcGameShopContext;
 class gcGameGameplayHost;
+class gcGameTutorialHost;
 class gcGameplay;
+class gcTutorial;
 class gcPlaySession;
 class KCLevel;
 
@@ -42,6 +44,8 @@ public:
     // -quit-after options of this run.
     std::unique_ptr<gcGameplay> gameplay;
     std::unique_ptr<gcPlaySession> playSession;
+    // The tutorial's step windows, built while loading; level play starts and ends them.
+    std::unique_ptr<gcTutorial> tutorial;
 
     // The window kinds the manager's factory hook creates.
     gcWindowKinds windowKinds;
@@ -188,6 +192,7 @@ private:
     // Tests one trophy with the value; announces it when `announce` and it was earned.
     void testTrophy(const std::string& key, const KCTrophyValue& value, bool announce);
     void testStatisticTrophies(const gcPlayer& player, bool announce, bool all);
+    std::unique_ptr<gcGameTutorialHost> tutorialHost_;  // what the tutorial asks of the game
     // After -play: a level that cannot be found ends the run before the first window.
     void startRequestedLevel();
     bool offersTutorialFirst(const KCLevel& level) const;

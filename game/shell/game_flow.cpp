@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/windows/window_confirm.h"
 #include "engine/gui/windows/window_manager.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
@@ -13,6 +14,7 @@
 #include "game/puzzle/pack.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/shell/game_menu_context.h"
+#include "game/play/tutorial.h"
 
 namespace {
 
@@ -110,6 +112,8 @@ void gcGame::closeOtherSections(const std::string& listWindow) {
 // The first level of the first normal pack, while no tutorial pack has been played: the
 // player is asked whether to learn the rules first.
 bool gcGame::offersTutorialFirst(const KCLevel& level) const {
+    // A run started with -play goes straight into its level.
+    if (playSession && playSession->wantsLevel()) return false;
     const KCPackManager& packs = context_.packManager;
     const auto& normal = packs.packs(GEPackKind::Normal);
     if (normal.empty() || packs.firstLevel(*normal.front()) != &level) return false;

@@ -8,6 +8,7 @@
 #include "game/play/gameplay.h"
 #include "game/shell/fade_step.h"
 #include "game/shell/window_game_finish.h"
+#include "game/play/tutorial.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/game.h"
@@ -88,6 +89,9 @@ void gcGameGameplayHost::levelWon(bool tutorial) {
 }
 
 void gcGameGameplayHost::levelFinishShown(bool tutorial) {
+    // A tutorial whose steps go on after the win (its last step leads to the first real
+    // level) keeps the level on screen under that step.
+    if (tutorial && game_.tutorial && game_.tutorial->currentWindow != nullptr) return;
     KEZ::KCWindowManager& windows = game_.context().windowManager;
     const char* name = finishWindowName(tutorial);
     if (windows.find(name) == nullptr) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time_source.h"
+#include "game/play/tutorial.h"
 #include "game/puzzle/pack.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
@@ -167,8 +168,9 @@ void gcGameMenuContext::showPlacement(const std::string& placement) { game_.show
 
 void gcGameMenuContext::saveLives() { game_.spendLife(); }
 
-// Tutorial steps come with level play.
-void gcGameMenuContext::startTutorial(const std::string&) {}
+void gcGameMenuContext::startTutorial(const std::string& levelName) {
+    if (game_.tutorial) game_.tutorial->startStep(levelName, 0);
+}
 
 bool gcGameMenuContext::levelPlaying() const { return game_.levelPlaying() && !game_.gameplay->ended; }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/gui/windows/window_simple.h"
+#include "game/play/tutorial.h"
+#include "game/shell/window_pack_tutorial.h"
 #include "game/shell/window_factory.h"
 
 namespace {
@@ -27,8 +29,8 @@ void registerGameWindows(gcWindowKinds& kinds) {
     kinds.add("TWindow_GameStart", Source::kRegistry, nullptr);
     kinds.add("TWindow_GameMenu", Source::kRegistry, nullptr);
     kinds.add("TWindow_GameFinish", Source::kRegistry, nullptr);
-    kinds.add("TWindow_PackTutorial", Source::kRegistry, nullptr);
-    kinds.add("TWindow_TutorialStep", Source::kRegistry, nullptr);
+    kinds.add("TWindow_PackTutorial", Source::kRegistry, make<gcWindow_PackTutorial>);
+    kinds.add("TWindow_TutorialStep", Source::kRegistry, make<gcWindow_TutorialStep>);
     // Made only from a description with a "_name".
     kinds.add("GG_WINDOW_OPTIONS", Source::kFactory, nullptr);
     kinds.add("WindowSidebar", Source::kFactory, nullptr);

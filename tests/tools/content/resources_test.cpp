@@ -527,9 +527,30 @@ TEST(Resources, TutorialStepsNameCellsOfTheirLevel) {
           const auto bar = cells.find('|', at);
           at = bar == std::string::npos ? cells.size() : bar + 1;
         }
+        // A step that blocks the grid must open its own finish cells to presses, or it can
+        // never finish: every one of them is in a "block::<cells>::false" start message.
+        std::string blocked, opened;
+        for (pugi::xml_node item : step.first_child().child("messages_start").children()) {
+          const std::string value = item.attribute("value").value();
+          if (value == "gameplay::process::is_block::true") blocked = value;
+          const std::string prefix = "gameplay::process::block::";
+          if (value.rfind(prefix, 0) == 0 && value.size() > prefix.size() + 7 &&
+              value.compare(value.size() - 7, 7, "::false") == 0) {
+            opened += "|" + value.substr(prefix.size(), value.size() - prefix.size() - 7) + "|";
+          }
+        }
+        if (!blocked.empty()) {
+          for (std::size_t at = 0; at < cells.size();) {
+            const auto bar = cells.find('|', at);
+            const std::string one = cells.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+            EXPECT_NE(("|" + opened).find("|" + one + "|"), std::string::npos)
+                << file.path() << ": finish cell " << one << " stays blocked";
+            at = bar == std::string::npos ? cells.size() : bar + 1;
+          }
+        }
         ++steps;
       }
     }
   }
-  EXPECT_GE(steps, 3);
+  EXPECT_GE(steps, 16);
 }
