@@ -63,10 +63,12 @@ foreach(_dir ${_pack_dirs})
   if(_icon_art)
     set(_icon --icon ${_icon_art} --rsvg ${RSVG_CONVERT})
   endif()
+  # The step files too: a step removed from the sources is pruned from the built pack.
+  file(GLOB_RECURSE _step_sources CONFIGURE_DEPENDS ${_dir}/tutorial/*)
   add_custom_command(OUTPUT ${_pack_stage}/main/pages.xml ${_images}
     COMMAND ${CONTENT_PY} ${_pack_script} ${_pack} ${_pack_stage} ${_pack_stage}/image ${_icon}
-            --prune ${RESOURCES_DIR}/${_pack} ${_pictures}
-    DEPENDS ${_pictures} ${_icon_art} ${_pack_script_deps}
+            --prune ${RESOURCES_DIR}/${_pack} --tutorial-source ${_dir}/tutorial ${_pictures}
+    DEPENDS ${_pictures} ${_icon_art} ${_pack_script_deps} ${_step_sources}
     COMMENT "Pack ${_pack}: pages and previews" VERBATIM)
 
   set(_packed "")

@@ -14,6 +14,7 @@ image folder, or a staging folder that is zipped into it afterwards).
 import argparse
 import io
 import os
+import shutil
 import subprocess
 import sys
 
@@ -97,6 +98,9 @@ def main():
     ap.add_argument("--prune", help="the pack's folder in Resources/: level files there that no "
                     "picture makes any more (renamed or removed pictures) are deleted, since the "
                     "game takes every file of the folder as a level")
+    ap.add_argument("--tutorial-source", help="the pack's tutorial/ source folder: with --prune, "
+                    "built step files and level folders it no longer has are deleted too, since "
+                    "the game shows every file of a level's tutorial folder as a step")
     ap.add_argument("pictures", nargs="+")
     args = ap.parse_args()
     try:
@@ -113,6 +117,20 @@ def main():
             stem, ext = os.path.splitext(f)
             if ext == ".xml" and stem not in names and os.path.isfile(os.path.join(args.prune, f)):
                 os.remove(os.path.join(args.prune, f))
+        built = os.path.join(args.prune, "tutorial")
+        if os.path.isdir(built):
+            source = args.tutorial_source
+            for level in os.listdir(built):
+                folder = os.path.join(built, level)
+                if not os.path.isdir(folder):
+                    continue
+                wanted = os.path.join(source, level) if source else None
+                if level not in names or not wanted or not os.path.isdir(wanted):
+                    shutil.rmtree(folder)
+                    continue
+                for f in os.listdir(folder):
+                    if not os.path.exists(os.path.join(wanted, f)):
+                        os.remove(os.path.join(folder, f))
     os.makedirs(os.path.join(args.out_dir, "main"), exist_ok=True)
     os.makedirs(args.image_dir, exist_ok=True)
     with open(os.path.join(args.out_dir, "main", "pages.xml"), "w", encoding="utf-8") as f:

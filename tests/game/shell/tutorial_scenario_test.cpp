@@ -158,8 +158,14 @@ void fillTheRest() {
     }
 }
 
+// Trophies earned on the way are announced in a modal window: each is taken with its OK.
+void acceptTrophies() {
+    while (step([] { return atRest("Trophy_Get"); }, 3s)) clickObject("Trophy_Get", 1);
+}
+
 // The level list of the tutorial pack is at rest; its level `number` starts.
 void startTutorialLevel(int number) {
+    acceptTrophies();
     ASSERT_TRUE(step([] { return atRest("Levels"); })) << "the tutorial's level list";
     KCPack* pack = gConfig().context->packManager.currentPack;
     ASSERT_NE(pack, nullptr);
@@ -291,6 +297,7 @@ TEST_F(TutorialScenario, ANewPlayerIsOfferedTheTutorialPlaysItThroughAndGoesOnTo
     ASSERT_TRUE(step([] { return stepAtRest(4, 3); }));
     fillTheRest();
     ASSERT_TRUE(step([] { return stepAtRest(4, 4); }, 120s)) << "the last step comes with the finish";
+    acceptTrophies();
     shot("tutorial_4_4");
     clickObject(stepName(4, 4), 2);
 
