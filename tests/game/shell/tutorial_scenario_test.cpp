@@ -160,7 +160,21 @@ void fillTheRest() {
 
 // Trophies earned on the way are announced in a modal window: each is taken with its OK.
 void acceptTrophies() {
-    while (step([] { return atRest("Trophy_Get"); }, 3s)) clickObject("Trophy_Get", 1);
+    const auto coming = [] {
+        const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
+        return trophy != nullptr && !trophy->closing();
+    };
+    while (step(coming, 3s)) {
+        ASSERT_TRUE(step([] {
+            const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
+            return trophy != nullptr && trophy->busy == 0 && !trophy->closing();
+        })) << "a trophy window comes to rest";
+        clickObject("Trophy_Get", 1);
+        ASSERT_TRUE(step([] {
+            const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
+            return trophy == nullptr || trophy->closing();
+        }));
+    }
 }
 
 // The level list of the tutorial pack is at rest; its level `number` starts.
