@@ -1,6 +1,5 @@
 // The tutorial in the real game on the real data root, played with the mouse through the
-// engine's own input: a new player starting the first level is offered the tutorial, enters
-// it, plays its four levels step by step (each with one move the step does not allow, which is
+// engine's own input: a new player enters the tutorial section, plays its four levels step by step (each with one move the step does not allow, which is
 // stopped with a flash), and is handed over to the first level of the first pack.
 #include <gtest/gtest.h>
 
@@ -219,23 +218,18 @@ protected:
     }
 };
 
-TEST_F(TutorialScenario, ANewPlayerIsOfferedTheTutorialPlaysItThroughAndGoesOnToTheFirstPack) {
+TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPack) {
     gcContext& context = *gConfig().context;
     ASSERT_EQ(tutorial().steps.size(), 4u) << "every tutorial level has its steps, pack folder \"_\" or not";
 
-    // A new player starting the very first level is asked; yes opens the tutorial section.
+    // The tutorial section, as the sidebar's tutorial button and the help page open it.
     const auto& normal = context.packManager.packs(GEPackKind::Normal);
     ASSERT_FALSE(normal.empty());
     const std::string firstLevel = context.packManager.firstLevel(*normal.front())->name();
     windows().hide("Title", true);
     if (windows().findShown("Title_Top") != nullptr) windows().hide("Title_Top", true);
-    ASSERT_TRUE(game().startLevel(firstLevel));
-    ASSERT_TRUE(step([] { return atRest("GP_Tutorial_Question"); }));
-    EXPECT_TRUE(play().paused);
-    shot("tutorial_question");
-    clickObject("GP_Tutorial_Question", 3);
+    game().openTutorial();
     ASSERT_TRUE(step([] { return atRest("Tutorial"); }));
-    EXPECT_FALSE(game().levelPlaying()) << "the level asked about is left";
     shot("tutorial_section");
     auto* section = dynamic_cast<gcWindow_PackTutorial*>(windows().findShown("Tutorial"));
     ASSERT_NE(section, nullptr);
@@ -319,7 +313,6 @@ TEST_F(TutorialScenario, ANewPlayerIsOfferedTheTutorialPlaysItThroughAndGoesOnTo
     ASSERT_TRUE(step([&] { return fadeGone() && game().levelPlaying() && !tutorial().running(); }, 30s));
     EXPECT_EQ(context.packManager.currentPack, normal.front().get());
     EXPECT_EQ(context.packManager.currentLevel()->name(), firstLevel);
-    EXPECT_EQ(windows().findShown("GP_Tutorial_Question"), nullptr);
     EXPECT_GT(context.packManager.packs(GEPackKind::Tutorial).front()->starredFraction(), 0.99f);
 }
 
