@@ -347,6 +347,7 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     const Point create = centredWindowButton("data/share/main/other/window_players.xml", 5);
     const Point select = centredWindowButton("data/share/main/other/window_players.xml", 8);
     const Point ok = centredWindowButton("data/share/main/other/window_players_editbox.xml", 3);
+    const Point start = centredWindowButton("data/share/main/other/window_gp_start.xml", 1);
     const Point pack01 = packCard(0);
     const Point level1 = levelButton("pack01", 0);
     const std::string levelFile = firstLevel("pack01");
@@ -369,10 +370,16 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         const KS_IMAGE greeted = clickAndWaitForChange(game, camera, named, select);
         const KS_IMAGE packs = clickAndWaitForChange(game, camera, greeted, play);
         listBefore = clickAndWaitForChange(game, camera, packs, pack01);  // none won yet
-        clickAndWaitForChange(game, camera, listBefore, level1);
+        // The level opens behind its start window; its button lets the level begin.
+        const KS_IMAGE starting = clickAndWaitForChange(game, camera, listBefore, level1);
+        const KS_IMAGE level = clickAndWaitForChange(game, camera, starting, start);
         for (const Point& cell : cells) game.click(cell);
-        settle(8000ms);  // the win sweep and the finish
-        camera.take();
+        settle(2000ms);
+        const KS_IMAGE solved = camera.take();
+        settle(8000ms);  // the win sweep, then the finish window over the level
+        const KS_IMAGE finish = camera.take();
+        EXPECT_GT(differingPixels(level, solved, {512, 384}, 512), 200) << "the clicks opened no cells";
+        EXPECT_GT(differingPixels(solved, finish, {512, 384}, 300), 20000) << "no finish window came";
         EXPECT_EQ(game.quit(), 0) << game.output();
     }
     const std::string saved = user.read("Lumigrove/Tessalune/players.xml");
