@@ -348,6 +348,7 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     const Point select = centredWindowButton("data/share/main/other/window_players.xml", 8);
     const Point ok = centredWindowButton("data/share/main/other/window_players_editbox.xml", 3);
     const Point start = centredWindowButton("data/share/main/other/window_gp_start.xml", 1);
+    const Point noTutorial = centredWindowButton("data/share/main/other/window_gp_tutorial_question.xml", 4);
     const Point pack01 = packCard(0);
     const Point level1 = levelButton("pack01", 0);
     const std::string levelFile = firstLevel("pack01");
@@ -370,8 +371,10 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         const KS_IMAGE greeted = clickAndWaitForChange(game, camera, named, select);
         const KS_IMAGE packs = clickAndWaitForChange(game, camera, greeted, play);
         listBefore = clickAndWaitForChange(game, camera, packs, pack01);  // none won yet
-        // The level opens behind its start window; its button lets the level begin.
-        const KS_IMAGE starting = clickAndWaitForChange(game, camera, listBefore, level1);
+        // A new player is offered the tutorial first ("No" plays the level); the level then
+        // opens behind its start window, whose button lets it begin.
+        const KS_IMAGE question = clickAndWaitForChange(game, camera, listBefore, level1);
+        const KS_IMAGE starting = clickAndWaitForChange(game, camera, question, noTutorial);
         const KS_IMAGE level = clickAndWaitForChange(game, camera, starting, start);
         for (const Point& cell : cells) game.click(cell);
         settle(2000ms);

@@ -204,6 +204,12 @@ void startLevelFromList(std::size_t index) {
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(waitAtRest("Levels"));
     clickItem(*level);
+    if (index == 0) {
+        // A player who has not tried the tutorial is offered it before the very first level.
+        ASSERT_TRUE(waitAtRest("GP_Tutorial_Question"));
+        EXPECT_TRUE(play().paused);
+        clickObject("GP_Tutorial_Question", 4);  // "No": play the level
+    }
     ASSERT_TRUE(waitAtRest("GP_Start"));
     EXPECT_TRUE(play().running);
     EXPECT_TRUE(play().paused) << "the start window holds the level";
