@@ -5,7 +5,7 @@
 #include "game/puzzle/events.h"
 #include "play_fixture.h"
 
-using play_fixture::LevelSpec;
+using play_fixture::LevelShape;
 using play_fixture::PlayTest;
 
 namespace {
@@ -353,7 +353,7 @@ TEST_F(PlayTest, BothButtonsCancelTheDragAndPointerEventsOffTheGridOpenNothing) 
 
 TEST_F(PlayTest, BadLevelsAreRefusedWithAReasonNamingTheFile) {
     // A grid wider than the screen.
-    LevelSpec wide{{std::string(30, '#')}, 40};
+    LevelShape wide{{std::string(30, '#')}, 40};
     stage.textures.addFile("wide.xml", play_fixture::levelXml(wide));
     EXPECT_FALSE(gameplay->loadLevel("wide.xml"));
     EXPECT_NE(gameplay->lastError().find("wide.xml"), std::string::npos);

@@ -24,7 +24,7 @@ constexpr std::uint32_t kCross = 0xFFC00000u;
 constexpr std::uint32_t kBlock = 0xFF707070u;
 constexpr std::uint32_t kClue = 0xFF00C000u;
 
-struct LevelSpec {
+struct LevelShape {
     std::vector<std::string> rows;
     int cell = 30;
     int shift = 0;
@@ -33,7 +33,7 @@ struct LevelSpec {
     unsigned bonuses = 0;
 };
 
-inline std::string levelXml(const LevelSpec& shape) {
+inline std::string levelXml(const LevelShape& shape) {
     const std::size_t columns = shape.rows.empty() ? 0 : shape.rows[0].size();
     const std::string cell = std::to_string(shape.cell);
     std::string xml = "<tessalune><level title='t'><settings elSize='" + cell + " " + cell + "' grid='" +
@@ -165,7 +165,7 @@ protected:
     }
 
     // Writes and starts a level; its graphics are prepared as the game would.
-    bool start(const LevelSpec& shape, const std::string& name = "level.xml") {
+    bool start(const LevelShape& shape, const std::string& name = "level.xml") {
         stage.textures.addFile(name, levelXml(shape));
         if (!gameplay->loadLevel(name)) return false;
         gameplay->prepareGraphics();

@@ -326,7 +326,7 @@ TEST_F(ShippedPlay, LargeGridsKeepTheirCluesOnScreen) {
             for (int c = 0; c < n; ++c) row += ((c + r) % 3 != 0 || c == r) ? '#' : '.';
             rows.push_back(row);
         }
-        play_fixture::LevelSpec shape{rows, cell, 0, 616.0f, 460.0f};
+        play_fixture::LevelShape shape{rows, cell, 0, 616.0f, 460.0f};
         std::string xml = play_fixture::levelXml(shape);
         // The fixture's sprite names, as the templates name them.
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"block.png", "data/share/image/gui block_" + std::to_string(cell) + ".png"},

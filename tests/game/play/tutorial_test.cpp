@@ -15,7 +15,7 @@
 
 namespace {
 
-using play_fixture::LevelSpec;
+using play_fixture::LevelShape;
 
 std::unique_ptr<KEZ::KCWindow> makeStep(std::uintptr_t, const pugi::xml_node& element) {
     if (std::string(element.attribute("_type").value()) != "TWindow_TutorialStep") return nullptr;
@@ -48,27 +48,27 @@ private:
     std::unique_ptr<gcGameplay>& gameplay_;
 };
 
-struct StepSpec {
+struct StepParts {
     std::string finish;        // the "finish" element's children
     std::string start;         // "messages_start" items
     std::string end;           // "messages_end" items
     std::string settings;      // extra settings params
 };
 
-std::string stepXml(const std::string& name, const StepSpec& spec) {
+std::string stepXml(const std::string& name, const StepParts& step) {
     return "<window _type='TWindow_TutorialStep' _name='" + name +
            "' _typeOpen='SH_FADE' _typeClose='SH_FADE' _timeShow='0.1' _timeHide='0.1' _typePos='POS_IN_PIX'"
            " _position='512 700'><GUI><IMAGE ID='9' HOT_SPOT='HS_MID'><FILE>hint.png</FILE><SIZE>100 20</SIZE>"
            "</IMAGE><BUTTON5 ID='2' TEXTURE='button.png'><POSITION>100 0</POSITION></BUTTON5></GUI>"
-           "<messages_start>" + spec.start + "</messages_start><messages_end>" + spec.end +
-           "</messages_end>" + (spec.finish.empty() ? "" : "<finish>" + spec.finish + "</finish>") +
+           "<messages_start>" + step.start + "</messages_start><messages_end>" + step.end +
+           "</messages_end>" + (step.finish.empty() ? "" : "<finish>" + step.finish + "</finish>") +
            "<settings><param key='button_next' value='2'/><param key='error_id' value='9'/>"
            "<param key='error_time' value='0.25'/><param key='error_color_start' value='00C8553D'/>"
-           "<param key='error_color_end' value='FFC8553D'/>" + spec.settings + "</settings></window>";
+           "<param key='error_color_end' value='FFC8553D'/>" + step.settings + "</settings></window>";
 }
 
 // A 5 x 5 level in a tutorial: the top row filled, the rest empty.
-const LevelSpec kTopRow{{"#####", ".....", ".....", ".....", "....."}};
+const LevelShape kTopRow{{"#####", ".....", ".....", ".....", "....."}};
 
 class TutorialTest : public play_fixture::PlayTest {
 protected:
@@ -85,11 +85,11 @@ protected:
     }
 
     // The level's steps, one window each, named "lvl.1", "lvl.2", ...
-    void steps(const std::vector<StepSpec>& specs) {
+    void steps(const std::vector<StepParts>& stepList) {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < stepList.size(); ++i) {
             const std::string name = "lvl." + std::to_string(i + 1);
-            stage.textures.addFile(name + ".xml", stepXml(name, specs[i]));
+            stage.textures.addFile(name + ".xml", stepXml(name, stepList[i]));
             auto* window = dynamic_cast<gcWindow_TutorialStep*>(windows.createWindow(name + ".xml"));
             ASSERT_NE(window, nullptr);
             window->tutorial = tutorial.get();

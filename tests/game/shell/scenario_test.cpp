@@ -43,6 +43,7 @@
 #include "game/shell/game.h"
 #include "game/shell/start_up.h"
 #include "game/shell/window_title_top.h"
+#include "kit/frame_steps.h"
 #include "kit/current_directory.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
@@ -58,19 +59,8 @@ KEZ::KCWindowManager& windows() { return context().windowManager; }
 gcGameplay& play() { return *context().game->gameplay; }
 gcPlayer& player() { return *context().playerManager.current; }
 
-// Steps real frames until `done` (loading and every effect run on the frame clock).
-bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (gApplication.stepFrame() != KCResult::kSuccess) return false;
-        if (done()) return true;
-    }
-    return false;
-}
-
-void stepFrames(int n) {
-    for (int i = 0; i < n; ++i) gApplication.stepFrame();
-}
+using kit::stepFrames;
+using kit::stepUntil;
 
 // The window is shown and open, and the whole stack is still: no window in its show or hide
 // effect (one closing on top would take the click), nothing waiting to join the stack, no

@@ -32,6 +32,7 @@
 #include "game/shell/config.h"
 #include "game/shell/context.h"
 #include "game/shell/start_up.h"
+#include "kit/frame_steps.h"
 #include "kit/current_directory.h"
 #include "kit/run_command.h"
 #include "kit/sdl_events.h"
@@ -45,19 +46,8 @@ namespace {
 const std::string kBinary = std::string(TESSALUNE_BINARY_DIR) + "/tessalune";
 const std::string kResources = std::string(TESSALUNE_BINARY_DIR) + "/Resources";
 
-// Steps the loop until `done`, for at most `limit` of real time (loading runs on a thread).
-bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (gApplication.stepFrame() != KCResult::kSuccess) return false;
-        if (done()) return true;
-    }
-    return false;
-}
-
-void stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) gApplication.stepFrame();
-}
+using kit::stepFrames;
+using kit::stepUntil;
 
 KEZ::KCWindowManager& windows() { return gConfig().context->windowManager; }
 

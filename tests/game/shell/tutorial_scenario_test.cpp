@@ -26,6 +26,7 @@
 #include "game/shell/game.h"
 #include "game/shell/start_up.h"
 #include "game/shell/window_pack_tutorial.h"
+#include "kit/frame_steps.h"
 #include "kit/current_directory.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
@@ -39,19 +40,8 @@ gcGame& game() { return *gConfig().context->game; }
 gcGameplay& play() { return *game().gameplay; }
 gcTutorial& tutorial() { return *game().tutorial; }
 
-// Steps frames until `done` (the loader runs on a thread; effects take their time).
-bool step(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (gApplication.stepFrame() != KCResult::kSuccess) return false;
-        if (done()) return true;
-    }
-    return false;
-}
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i) gApplication.stepFrame();
-}
+using kit::stepFrames;
+using kit::stepUntil;
 
 bool fadeGone() { return windows().findShown("Fade_Transition") == nullptr && windows().pending.empty(); }
 
@@ -74,16 +64,16 @@ bool stepAtRest(int level, int number) {
 void pointerTo(int x, int y) {
     kit::pushMouseMotion(x - 2, y);
     kit::pushMouseMotion(x, y);
-    frames(2);
+    stepFrames(2);
 }
 
 void clickAt(float fx, float fy, std::uint8_t button = 1) {
     const auto x = static_cast<int>(fx), y = static_cast<int>(fy);
     pointerTo(x, y);
     kit::pushMouseButton(button, true, x, y);
-    frames(2);
+    stepFrames(2);
     kit::pushMouseButton(button, false, x, y);
-    frames(2);
+    stepFrames(2);
 }
 
 void clickObject(const std::string& window, std::int32_t id) {
@@ -116,18 +106,18 @@ void dragCells(int c0, int r0, int c1, int r1, std::uint8_t button = 1) {
     const KS_VECTOR2 from = cellPoint(c0, r0);
     pointerTo(static_cast<int>(from.x), static_cast<int>(from.y));
     kit::pushMouseButton(button, true, static_cast<int>(from.x), static_cast<int>(from.y));
-    frames(2);
+    stepFrames(2);
     const int dc = (c1 > c0) - (c1 < c0), dr = (r1 > r0) - (r1 < r0);
     for (int c = c0, r = r0; c != c1 || r != r1;) {
         c += dc;
         r += dr;
         const KS_VECTOR2 at = cellPoint(c, r);
         kit::pushMouseMotion(static_cast<int>(at.x), static_cast<int>(at.y));
-        frames(2);
+        stepFrames(2);
     }
     const KS_VECTOR2 to = cellPoint(c1, r1);
     kit::pushMouseButton(button, false, static_cast<int>(to.x), static_cast<int>(to.y));
-    frames(2);
+    stepFrames(2);
 }
 
 void clickCell(int column, int row, std::uint8_t button = 1) { dragCells(column, row, column, row, button); }
@@ -141,7 +131,7 @@ bool errorShown(int level, int number) {
 
 void shot(const std::string& name) {
     game().markDirty();
-    frames(2);
+    stepFrames(2);
     const std::string folder = std::string(TESSALUNE_BINARY_DIR) + "/play_shots/";
     std::filesystem::create_directories(folder);
     if (gRenderer != nullptr) gRenderer->saveScreenshot(folder + name + ".png");
@@ -163,13 +153,13 @@ void acceptTrophies() {
         const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
         return trophy != nullptr && !trophy->closing();
     };
-    while (step(coming, 3s)) {
-        ASSERT_TRUE(step([] {
+    while (stepUntil(coming, 3s)) {
+        ASSERT_TRUE(stepUntil([] {
             const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
             return trophy != nullptr && trophy->busy == 0 && !trophy->closing();
         })) << "a trophy window comes to rest";
         clickObject("Trophy_Get", 1);
-        ASSERT_TRUE(step([] {
+        ASSERT_TRUE(stepUntil([] {
             const KEZ::KCWindow* trophy = windows().findShown("Trophy_Get");
             return trophy == nullptr || trophy->closing();
         }));
@@ -179,20 +169,20 @@ void acceptTrophies() {
 // The level list of the tutorial pack is at rest; its level `number` starts.
 void startTutorialLevel(int number) {
     acceptTrophies();
-    ASSERT_TRUE(step([] { return atRest("Levels"); })) << "the tutorial's level list";
+    ASSERT_TRUE(stepUntil([] { return atRest("Levels"); })) << "the tutorial's level list";
     KCPack* pack = gConfig().context->packManager.currentPack;
     ASSERT_NE(pack, nullptr);
     ASSERT_EQ(pack->kind(), GEPackKind::Tutorial);
     clickItem(*pack->levelPages().items.at(static_cast<std::size_t>(number - 1)));
-    ASSERT_TRUE(step([number] { return stepAtRest(number, 1); })) << "level " << number << " shows its first step";
+    ASSERT_TRUE(stepUntil([number] { return stepAtRest(number, 1); })) << "level " << number << " shows its first step";
 }
 
 // The won level hands back to the menus once its finish has been shown.
 void finishLevel(int level, int lastStep) {
-    ASSERT_TRUE(step([] { return play().ended; }, 60s));
+    ASSERT_TRUE(stepUntil([] { return play().ended; }, 60s));
     // The finish comes after the win's sweep and pause in game time, which a slow machine
     // stretches (frames are capped at 1/30 s).
-    ASSERT_TRUE(step([level, lastStep] { return windows().findShown(stepName(level, lastStep)) == nullptr; }, 120s));
+    ASSERT_TRUE(stepUntil([level, lastStep] { return windows().findShown(stepName(level, lastStep)) == nullptr; }, 120s));
 }
 
 class TutorialScenario : public ::testing::Test {
@@ -210,7 +200,7 @@ protected:
         gcStartUp::registerCallbacks();
         ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
         gApplication.running = true;
-        ASSERT_TRUE(step([] { return gGamePhase == 1 && atRest("Title"); })) << "the title never came to rest";
+        ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && atRest("Title"); })) << "the title never came to rest";
     }
     void TearDown() override {
         gApplication.running = false;
@@ -229,7 +219,7 @@ TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPac
     windows().hide("Title", true);
     if (windows().findShown("Title_Top") != nullptr) windows().hide("Title_Top", true);
     game().openTutorial();
-    ASSERT_TRUE(step([] { return atRest("Tutorial"); }));
+    ASSERT_TRUE(stepUntil([] { return atRest("Tutorial"); }));
     shot("tutorial_section");
     auto* section = dynamic_cast<gcWindow_PackTutorial*>(windows().findShown("Tutorial"));
     ASSERT_NE(section, nullptr);
@@ -242,24 +232,24 @@ TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPac
     startTutorialLevel(1);
     shot("tutorial_1_1");
     clickObject(stepName(1, 1), 2);
-    ASSERT_TRUE(step([] { return stepAtRest(1, 2); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(1, 2); }));
     clickCell(0, 2);
     EXPECT_TRUE(errorShown(1, 2));
     EXPECT_FALSE(cell(0, 2).opened);
     shot("tutorial_1_2_flash");
     dragCells(0, 0, 4, 0);
-    ASSERT_TRUE(step([] { return stepAtRest(1, 3); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(1, 3); }));
     dragCells(2, 1, 2, 4);
-    ASSERT_TRUE(step([] { return stepAtRest(1, 4); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(1, 4); }));
     finishLevel(1, 4);
 
     // 2: crossing the empty row with the mode switch. Filling it is taken back.
     startTutorialLevel(2);
     clickObject(stepName(2, 1), 2);
-    ASSERT_TRUE(step([] { return stepAtRest(2, 2); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(2, 2); }));
     shot("tutorial_2_2");
     clickCell(0, 2);
-    frames(3);
+    stepFrames(3);
     EXPECT_TRUE(errorShown(2, 2));
     EXPECT_FALSE(cell(0, 2).opened) << "the wrong fill is undone";
     EXPECT_EQ(play().errorsMade, 0);
@@ -267,26 +257,26 @@ TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPac
     clickAt(modeSwitch.x, modeSwitch.y);
     ASSERT_FALSE(play().controls().checkMode()) << "crosses";
     dragCells(0, 2, 4, 2);
-    ASSERT_TRUE(step([] { return stepAtRest(2, 3); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(2, 3); }));
     clickAt(modeSwitch.x, modeSwitch.y);
     ASSERT_TRUE(play().controls().checkMode()) << "filling again";
     dragCells(0, 3, 4, 3);
-    ASSERT_TRUE(step([] { return stepAtRest(2, 4); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(2, 4); }));
     fillTheRest();
     finishLevel(2, 4);
 
     // 3: overlap. Crossing a cell the overlap proves filled is taken back.
     startTutorialLevel(3);
     clickObject(stepName(3, 1), 2);
-    ASSERT_TRUE(step([] { return stepAtRest(3, 2); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(3, 2); }));
     clickCell(1, 2, 3);  // the right button crosses
-    frames(3);
+    stepFrames(3);
     EXPECT_TRUE(errorShown(3, 2));
     EXPECT_FALSE(cell(1, 2).opened);
     dragCells(1, 1, 1, 3);
-    ASSERT_TRUE(step([] { return stepAtRest(3, 3); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(3, 3); }));
     dragCells(3, 1, 3, 3);
-    ASSERT_TRUE(step([] { return stepAtRest(3, 4); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(3, 4); }));
     fillTheRest();
     finishLevel(3, 4);
 
@@ -294,23 +284,23 @@ TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPac
     startTutorialLevel(4);
     shot("tutorial_4_1");
     clickCell(1, 1);
-    frames(3);
+    stepFrames(3);
     EXPECT_TRUE(errorShown(4, 1));
     EXPECT_FALSE(cell(1, 1).opened);
     clickAt(962.0f, 360.0f);  // the bulb
-    ASSERT_TRUE(step([] { return stepAtRest(4, 2); }, 60s)) << "the hint advances the step";
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(4, 2); }, 60s)) << "the hint advances the step";
     EXPECT_EQ(play().hintsUsed, 1);
     shot("tutorial_4_2");
     clickObject(stepName(4, 2), 2);
-    ASSERT_TRUE(step([] { return stepAtRest(4, 3); }));
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(4, 3); }));
     fillTheRest();
-    ASSERT_TRUE(step([] { return stepAtRest(4, 4); }, 120s)) << "the last step comes with the finish";
+    ASSERT_TRUE(stepUntil([] { return stepAtRest(4, 4); }, 120s)) << "the last step comes with the finish";
     acceptTrophies();
     shot("tutorial_4_4");
     clickObject(stepName(4, 4), 2);
 
     // Handed over: the first level of the first normal pack plays, with no question now.
-    ASSERT_TRUE(step([&] { return fadeGone() && game().levelPlaying() && !tutorial().running(); }, 30s));
+    ASSERT_TRUE(stepUntil([&] { return fadeGone() && game().levelPlaying() && !tutorial().running(); }, 30s));
     EXPECT_EQ(context.packManager.currentPack, normal.front().get());
     EXPECT_EQ(context.packManager.currentLevel()->name(), firstLevel);
     EXPECT_GT(context.packManager.packs(GEPackKind::Tutorial).front()->starredFraction(), 0.99f);
