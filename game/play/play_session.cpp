@@ -41,6 +41,17 @@ bool gcPlaySession::configure(const KCPropertyMap* options, std::string& message
         const KCProperty& flag = options->find("autoplay");
         autoplay_ = flag.asBool() || flag.asString == "true";
     }
+    if (options->contains("demo")) {
+        const KCProperty& flag = options->find("demo");
+        demo_ = flag.asBool() || flag.asString == "true";
+    }
+    if (demo_ && !target_.empty()) {
+        message = "-demo finds its own levels from the title; it cannot be combined with -play (ignored)";
+        demo_ = false;
+        return false;
+    }
+    // The demo plays through the menus with its own driver.
+    if (demo_) autoplay_ = false;
     if (options->contains("quit-after")) {
         const std::string& text = options->find("quit-after").asString;
         char* end = nullptr;

@@ -2,6 +2,7 @@
 //
 //   -play PACK/LEVEL   open that level as soon as loading ends (even if it is locked)
 //   -autoplay          play the open level by itself through the engine's pointer input
+//   -demo              the game plays itself from the title (the shell's demo driver)
 //   -quit-after N      save and end the run once N levels were won
 //
 // The game reads the options once, resolves -play after its packs are loaded (an unknown pack
@@ -25,13 +26,14 @@ public:
     gcPlaySession();
     ~gcPlaySession();
 
-    // Reads "play", "autoplay" and "quit-after" from the options map (null: none). False with a
-    // message when -quit-after is not a positive number.
+    // Reads "play", "autoplay", "demo" and "quit-after" from the options map (null: none). False
+    // with a message when -quit-after is not a positive number or -demo comes with -play.
     bool configure(const KCPropertyMap* options, std::string& message);
 
     bool wantsLevel() const { return !target_.empty(); }
     const std::string& target() const { return target_; }
     bool autoplay() const { return autoplay_; }
+    bool demo() const { return demo_; }
     int quitAfter() const { return quitAfter_; }
 
     // The catalogue name of the -play level, or false with the line to print.
@@ -44,6 +46,7 @@ public:
 private:
     std::string target_;
     bool autoplay_ = false;
+    bool demo_ = false;
     int quitAfter_ = 0;
     int seenStarts_ = 0;
     std::unique_ptr<KIPointerSink> sink_;

@@ -10,7 +10,8 @@ const std::vector<GG_OPTION>& knownOptions() {
         {"timings", nullptr, "print start-up timings (ms from process start) to stderr"},
         {"play", "PACK/LEVEL", "start the level at once"},
         {"autoplay", nullptr, "let the game solve the level it plays"},
-        {"quit-after", "N", "quit after N won levels"},
+        {"demo", nullptr, "let the game play itself from the title, as the profile \"Demo\""},
+        {"quit-after", "N", "quit after N won levels (with -autoplay or -demo)"},
     };
     return options;
 }

@@ -21,6 +21,7 @@
 #include "engine/platform/system_window.h"
 #include "game/shell/config.h"
 #include "game/shell/context.h"
+#include "game/shell/demo_driver.h"
 #include "game/shell/game_menu_context.h"
 #include "game/shell/game_shop_context.h"
 #include "game/shell/game_gameplay_host.h"
@@ -302,6 +303,7 @@ void gcGame::start() {
         openPacks();
     }
     if (playSession->wantsLevel()) startRequestedLevel();
+    if (playSession->demo()) demoDriver = std::make_unique<gcDemoDriver>(*this);
     context_.soundManager.enabled = true;
     context_.soundManager.checkInterval = 2.5f;
     context_.soundManager.startPlaylist("music");
@@ -340,6 +342,7 @@ void gcGame::update() {
             saveAll();
             gApplication.running = false;
         }
+        if (demoDriver) demoDriver->update(gApp.frameDelta);
     }
     context_.windowManager.update();
     if (gcPlayer* player = currentPlayer()) player->health.tickLives(gApp.frameDelta);
@@ -405,7 +408,7 @@ std::int32_t gcGame::pointerMove() {
 }
 
 void gcGame::focusLost() {
-    if (levelPlaying() && !gameplay->paused && !gameplay->ended && !playSession->autoplay()) {
+    if (levelPlaying() && !gameplay->paused && !gameplay->ended && !playSession->autoplay() && !demoDriver) {
         gameplay->pause();
         if (context_.windowManager.find("GP_Menu") != nullptr) context_.windowManager.show("GP_Menu");
     }
@@ -448,6 +451,9 @@ void gcGame::teardown(bool save) {
     }
     context_.soundManager.groups.clear();
     if (save) saveAll();
+    // After the last save of the demo's progress: the player who was current before it is
+    // current again for the next start.
+    if (save && demoDriver) demoDriver->handBack();
 }
 
 // =============================================================================================

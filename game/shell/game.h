@@ -31,6 +31,7 @@ class gcGameTutorialHost;
 class gcGameplay;
 class gcTutorial;
 class gcPlaySession;
+class gcDemoDriver;
 class KCLevel;
 
 // Player volumes are kept as 0..1 or, in older files, as percentages; sound groups and the
@@ -44,6 +45,8 @@ public:
     // -quit-after options of this run.
     std::unique_ptr<gcGameplay> gameplay;
     std::unique_ptr<gcPlaySession> playSession;
+    // -demo: the driver that plays the game through its menus (made at start).
+    std::unique_ptr<gcDemoDriver> demoDriver;
     // The tutorial's step windows, built while loading; level play starts and ends them.
     std::unique_ptr<gcTutorial> tutorial;
 
