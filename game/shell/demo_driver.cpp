@@ -386,6 +386,15 @@ bool gcDemoDriver::onLevels() {
     }
     KCPages* pages = window->shownPages;
     if (pages == nullptr || !level->gui) return false;
+    const gcPlayer* player = game_.currentPlayer();
+    if (player != nullptr && gConfig().editionFlag("heart") && player->health.lives <= 0) {
+        // A level would only offer the shop: the demo buys nothing and waits for a life.
+        if (!waitingForLife_) say("Demo has no lives left; waiting for one to come back");
+        waitingForLife_ = true;
+        waiting_ = true;
+        return true;
+    }
+    waitingForLife_ = false;
     if (!pages->slide.bots.bots.empty()) return true;
     float x = 0.0f, y = 0.0f;
     const KEZ::KC_GUI_BUTTON5* button = nullptr;
@@ -479,9 +488,10 @@ void gcDemoDriver::update(float delta) {
         idle_ = 0.0f;
         return;
     }
+    waiting_ = false;
     if (decide()) {
-        if (step_ == Step::Idle) idle_ += delta;  // waiting for something to settle
-        else idle_ = 0.0f;
+        if (step_ != Step::Idle || waiting_) idle_ = 0.0f;
+        else idle_ += delta;  // waiting for something to settle
     } else {
         idle_ += delta;
     }

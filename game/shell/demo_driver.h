@@ -98,4 +98,6 @@ private:
     int stalls_ = 0;
     int lingeredFor_ = -1;
     bool warnedFull_ = false;
+    bool waiting_ = false;         // decide() saw a wait that is no stall
+    bool waitingForLife_ = false;
 };

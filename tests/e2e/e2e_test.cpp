@@ -418,4 +418,68 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     keepArtifacts(user.path(), logs.path());
 }
 
+// Demo mode, the quickest way for a visitor to see the game: started with -demo, the real
+// binary walks from the title through the profile list, the packs and the levels on its own,
+// wins three levels and quits by itself with status 0. The wins belong to "Demo"; the player
+// the first start made stays the current one.
+TEST(EndToEnd, DemoModePlaysThreeLevelsThroughTheMenusAndQuits) {
+    kit::XDisplay x;
+    ASSERT_TRUE(x.ready()) << x.problem();
+    kit::TempRoot user;
+    kit::TempRoot logs;
+    const std::string log = logs / "demo.log";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (out >= 0) {
+            dup2(out, STDERR_FILENO);
+            dup2(out, STDOUT_FILENO);
+        }
+        if (chdir(kBuild.c_str()) != 0) _exit(126);
+        setenv("DISPLAY", x.name().c_str(), 1);
+        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        execl((kBuild + "/tessalune").c_str(), "tessalune", "-windowed", "-nosplash", "-lang", "en", "-demo",
+              "-quit-after", "3", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const auto readLog = [&] {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    int status = 0;
+    pid_t ended = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 600s;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(500ms);
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ADD_FAILURE() << "the demo did not end by itself in 10 minutes:\n" << readLog();
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << readLog();
+    }
+    const std::string output = readLog();
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("demo: nothing to do"), std::string::npos) << "the demo stalled:\n" << output;
+
+    pugi::xml_document players;
+    ASSERT_TRUE(players.load_file((user / "Lumigrove/Tessalune/players.xml").c_str())) << output;
+    int won = 0;
+    bool demoFound = false;
+    for (pugi::xml_node player : players.child("Players").children("player")) {
+        if (std::string(player.attribute("name").value()) != "Demo") continue;
+        demoFound = true;
+        for (const pugi::xpath_node& level : player.select_nodes(".//level/param[@key='stars']")) {
+            if (level.node().attribute("value").as_int() > 0) ++won;
+        }
+    }
+    EXPECT_TRUE(demoFound) << output;
+    EXPECT_EQ(won, 3) << output;
+    EXPECT_STRNE(players.child("Players").attribute("current").value(), "Demo");
+    keepArtifacts(user.path(), logs.path());
+}
+
 }  // namespace
