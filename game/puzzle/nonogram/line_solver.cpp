@@ -2,6 +2,49 @@
 
 #include <algorithm>
 
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// after[j * (n + 1) + i]: the summed weight of the placements of runs j and after into cells
+// [i, n) that agree with the known cells. A placement weighs the product of the odds of the
+// cells it fills, `oddsBefore[i]` being the product over cells [0, i); without odds every
+// placement weighs 1 and the table counts them. The two ways to go on at a cell (leave it
+// empty, or start run j there) never overlap, so every placement is counted once.
+template <class Value>
+void placementsAfter(std::span<const int> runs, std::span<const GECellState> line, std::span<const Value> oddsBefore,
+                     std::vector<int>& emptyBefore, std::vector<Value>& after) {
+    const int n = static_cast<int>(line.size());
+    const int k = static_cast<int>(runs.size());
+    const std::size_t stride = at(n) + 1;
+    emptyBefore.assign(at(n) + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        emptyBefore[at(i) + 1] = emptyBefore[at(i)] + (line[at(i)] == GECellState::Empty ? 1 : 0);
+    }
+    after.assign((at(k) + 1) * stride, Value(0));
+    auto cell = [&](int j, int i) -> Value& { return after[at(j) * stride + at(i)]; };
+    cell(k, n) = Value(1);
+    for (int i = n - 1; i >= 0; --i) {
+        cell(k, i) = line[at(i)] != GECellState::Filled ? cell(k, i + 1) : Value(0);
+    }
+    int needed = 0;  // cells runs j and after take at least
+    for (int j = k - 1; j >= 0; --j) {
+        const int length = runs[at(j)];
+        needed += length + (j < k - 1 ? 1 : 0);
+        for (int i = n - needed; i >= 0; --i) {
+            Value ways = line[at(i)] != GECellState::Filled ? cell(j, i + 1) : Value(0);
+            const int e = i + length;
+            if (emptyBefore[at(e)] == emptyBefore[at(i)]) {
+                const Value rest = j == k - 1 ? cell(k, e) : (e < n && line[at(e)] != GECellState::Filled ? cell(j + 1, e + 1) : Value(0));
+                ways += oddsBefore.empty() ? rest : rest * (oddsBefore[at(e)] / oddsBefore[at(i)]);
+            }
+            cell(j, i) = ways;
+        }
+    }
+}
+
+}  // namespace
+
 bool gcLineSolver::solve(std::span<const int> runs, std::span<GECellState> line, bool* beyondOverlap) {
     const int n = static_cast<int>(line.size());
     const int k = static_cast<int>(runs.size());
@@ -181,4 +224,76 @@ bool gcLineSolver::splitAt(int c, int n, int k) const {
         }
     }
     return false;
+}
+
+double gcLineSolver::leadingFillShare(std::span<const int> runs, std::span<const GECellState> line) {
+    if (line.empty()) {
+        return runs.empty() ? 0.0 : -1.0;
+    }
+    placementsAfter<double>(runs, line, {}, emptyBefore_, ways_);
+    const double total = ways_[0];
+    if (!(total > 0.0)) {
+        return -1.0;
+    }
+    if (runs.empty()) {
+        return 0.0;
+    }
+    // Placements whose first run starts at cell 0: those of the later runs after its gap.
+    const int n = static_cast<int>(line.size());
+    const int k = static_cast<int>(runs.size());
+    const std::size_t stride = at(n) + 1;
+    const int e = runs[0];
+    double leading = 0.0;
+    if (e <= n && emptyBefore_[at(e)] == 0) {
+        leading = k == 1 ? ways_[at(k) * stride + at(e)]
+                         : (e < n && line[at(e)] != GECellState::Filled ? ways_[stride + at(e) + 1] : 0.0);
+    }
+    return std::clamp(leading / total, 0.0, 1.0);
+}
+
+bool gcLineSolver::samplePlacement(std::span<const int> runs, std::span<GECellState> line,
+                                   std::span<const double> fillOdds, std::uint32_t& random) {
+    const int n = static_cast<int>(line.size());
+    const int k = static_cast<int>(runs.size());
+    const std::size_t stride = at(n) + 1;
+    fillOdds_.assign(at(n) + 1, 1.0L);
+    for (int i = 0; i < n; ++i) {
+        const bool open = line[at(i)] == GECellState::Unknown;
+        fillOdds_[at(i) + 1] = fillOdds_[at(i)] * (open ? static_cast<long double>(fillOdds[at(i)]) : 1.0L);
+    }
+    placementsAfter<long double>(runs, line, fillOdds_, emptyBefore_, weights_);
+    auto after = [&](int j, int i) { return weights_[at(j) * stride + at(i)]; };
+    if (!(after(0, 0) > 0.0L)) {
+        return false;
+    }
+    // Walks left to right, choosing at each cell between a gap and the next run in
+    // proportion to the weight of what can follow either choice.
+    int i = 0;
+    int j = 0;
+    while (i < n) {
+        if (j == k) {
+            line[at(i++)] = GECellState::Empty;
+            continue;
+        }
+        const int e = i + runs[at(j)];
+        const long double gap = line[at(i)] != GECellState::Filled ? after(j, i + 1) : 0.0L;
+        long double start = 0.0L;
+        if (e <= n && emptyBefore_[at(e)] == emptyBefore_[at(i)]) {
+            const long double rest = j == k - 1 ? after(k, e) : (e < n && line[at(e)] != GECellState::Filled ? after(j + 1, e + 1) : 0.0L);
+            start = rest * (fillOdds_[at(e)] / fillOdds_[at(i)]);
+        }
+        random = random * 1664525u + 1013904223u;
+        const long double draw = static_cast<long double>(random >> 8) / 16777216.0L * (gap + start);
+        if (start > 0.0L && (draw < start || !(gap > 0.0L))) {
+            std::fill(line.begin() + i, line.begin() + e, GECellState::Filled);
+            if (e < n) {
+                line[at(e)] = GECellState::Empty;
+            }
+            i = e + 1;
+            ++j;
+        } else {
+            line[at(i++)] = GECellState::Empty;
+        }
+    }
+    return true;
 }

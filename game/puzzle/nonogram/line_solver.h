@@ -8,6 +8,7 @@
 // O(length x runs). The buffers are kept between calls, so reuse one solver per thread.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,18 @@ public:
     // rule a person applies first: push every run as far left and as far right as the known
     // cells allow, fill where a run's two positions overlap, and clear what no run reaches.
     bool solve(std::span<const int> runs, std::span<GECellState> line, bool* beyondOverlap = nullptr);
+
+    // The share of the placements agreeing with the known cells that fill the first cell:
+    // 0 when none does, 1 when all do, -1 when no placement fits at all.
+    double leadingFillShare(std::span<const int> runs, std::span<const GECellState> line);
+
+    // Picks one placement at random among those that agree with the known cells, each
+    // weighted by the product of `fillOdds` over the cells it fills (so odds of 1 everywhere
+    // pick every placement alike), and writes it into `line`. `random` is the state of a
+    // small generator, advanced on the way, so the same state picks the same placement.
+    // False, with `line` unchanged, when no placement fits.
+    bool samplePlacement(std::span<const int> runs, std::span<GECellState> line, std::span<const double> fillOdds,
+                         std::uint32_t& random);
 
 private:
     // Cell c may be empty: some split puts runs < j before it and runs >= j after it.
@@ -40,4 +53,7 @@ private:
     std::vector<int> latest_;    // last valid start of each run
     std::vector<int> simpleReach_;
     std::vector<int> simpleSure_;
+    std::vector<double> ways_;            // leadingFillShare's placement counts
+    std::vector<long double> weights_;    // samplePlacement's weighted counts
+    std::vector<long double> fillOdds_;   // product of the odds over cells [0, i)
 };

@@ -165,9 +165,9 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
         line_[at(i)] = cells_[at(first + i * step)];
     }
     bool beyondOverlap = false;
-    if (stats != nullptr) {
+    if (stats != nullptr || !useCache_) {
         work_ += static_cast<long long>(count) * static_cast<long long>(clues.runs.size() + 1);
-        if (!lineSolver_.solve(clues.runs, line_, &beyondOverlap)) {
+        if (!lineSolver_.solve(clues.runs, line_, stats != nullptr ? &beyondOverlap : nullptr)) {
             return false;
         }
     } else {
@@ -466,6 +466,122 @@ bool gcSolver::dive(const gcPicture* avoid) {
     return !stuck;
 }
 
+// The share of column `x`'s placements that fill cell `y`, when the rows above are decided:
+// counted on the cells from `y` down with the runs not yet used above. Line solving has
+// settled the cell after a filled one, so `y` starts a run or a gap.
+double gcSolver::columnShare(int x, int y) {
+    int used = 0;
+    for (int above = 0; above < y; ++above) {
+        const bool filled = cells_[at(x + above * width_)] == GECellState::Filled;
+        used += filled && (above == 0 || cells_[at(x + (above - 1) * width_)] != GECellState::Filled) ? 1 : 0;
+    }
+    const std::vector<int>& runs = columns_[at(x)].runs;
+    line_.resize(at(height_ - y));
+    for (int below = y; below < height_; ++below) {
+        line_[at(below - y)] = cells_[at(x + below * width_)];
+    }
+    const std::size_t rest = runs.size() - std::min(runs.size(), at(used));
+    work_ += static_cast<long long>(height_ - y) * static_cast<long long>(rest + 1);
+    const double share = lineSolver_.leadingFillShare(std::span<const int>(runs).last(rest), line_);
+    return share < 0 ? 0.5 : share;
+}
+
+// Fills the open cells of row `y` with a placement of its runs drawn at random, each
+// weighted by how likely the columns make its filled cells, and line-solves from there.
+// False (the row then as it was) when that meets a contradiction.
+bool gcSolver::sampleRow(int y, std::uint32_t& random) {
+    odds_.assign(at(width_), 1.0);
+    sampled_.resize(at(width_));
+    for (int x = 0; x < width_; ++x) {
+        sampled_[at(x)] = cells_[at(x + y * width_)];
+        if (sampled_[at(x)] == GECellState::Unknown) {
+            const double share = std::clamp(columnShare(x, y), 1e-6, 1 - 1e-6);
+            odds_[at(x)] = share / (1 - share);
+        }
+    }
+    work_ += static_cast<long long>(width_) * static_cast<long long>(rows_[at(y)].runs.size() + 1);
+    if (!lineSolver_.samplePlacement(rows_[at(y)].runs, sampled_, odds_, random)) {
+        return false;
+    }
+    const std::size_t mark = trail_.size();
+    for (int x = 0; x < width_; ++x) {
+        if (cells_[at(x + y * width_)] == GECellState::Unknown) {
+            assign(x + y * width_, sampled_[at(x)]);
+        }
+    }
+    if (!propagate()) {
+        undo(mark);
+        return false;
+    }
+    return true;
+}
+
+// Draws an answer row by row from the top, each row from its own placements weighted by the
+// columns (`sampleRow`); a row that fails a few draws sends it one row back. Puzzles with
+// more answers than the search could walk through are where this pays: a few draws land on
+// different answers. Bounded draws; the grid is left as it was and an answer found is kept.
+// False when it got stuck.
+bool gcSolver::sampleRows(std::uint32_t seed) {
+    constexpr int kDrawsPerRow = 4;
+    const std::size_t start = trail_.size();
+    rowMarks_.assign(at(height_), start);
+    std::uint32_t random = seed;
+    // The grids drawn here are all new, so remembering their lines would only fill the cache.
+    useCache_ = false;
+    int drawsLeft = 3 * height_ + kDrawsPerRow;
+    int y = 0;
+    bool stuck = false;
+    while (y < height_ && !stuck) {
+        rowMarks_[at(y)] = trail_.size();
+        bool open = false;
+        for (int x = 0; x < width_ && !open; ++x) {
+            open = cells_[at(x + y * width_)] == GECellState::Unknown;
+        }
+        bool placed = !open;
+        for (int draw = 0; draw < kDrawsPerRow && !placed && drawsLeft > 0 && work_ < maxWork_; ++draw) {
+            --drawsLeft;
+            placed = sampleRow(y, random);
+        }
+        if (placed) {
+            ++y;
+        } else if (drawsLeft <= 0 || work_ >= maxWork_) {
+            stuck = true;
+        } else if (y > 0) {
+            --y;
+            undo(rowMarks_[at(y)]);
+        }
+    }
+    if (!stuck) {
+        noteAnswer();
+    }
+    useCache_ = true;
+    noteChanges(start);  // the cells about to be undone change their lines too
+    undo(start);
+    return !stuck;
+}
+
+// Runs `sampleRows` a few times with different seeds until two answers are known. Stops
+// early when draws get stuck twice in a row (the answers, if any, are too few to hit by
+// chance) or land on an answer already known (likely one of very few): the search tells
+// those apart better.
+void gcSolver::drawAnswers() {
+    constexpr std::uint32_t kDraws = 6;
+    int stuckInARow = 0;
+    for (std::uint32_t draw = 1; draw <= kDraws && open() && work_ < maxWork_; ++draw) {
+        const std::size_t known = answers_.size();
+        if (!sampleRows(draw * 2654435761u)) {
+            if (++stuckInARow == 2) {
+                return;
+            }
+            continue;
+        }
+        stuckInARow = 0;
+        if (answers_.size() == known) {
+            return;
+        }
+    }
+}
+
 // The undecided cell whose probes decided the most on both sides: guessing it shrinks both
 // subtrees. `first` is the value whose try decided less: it constrains the rest least, so it
 // is the likelier way to an answer, and on puzzles with many answers the search meets two of
@@ -570,11 +686,14 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     result.decidedBeforeSearch = result.cells - unknownCount();
     if (open() && unknownCount() > 0) {
-        // Both dives run even when the first gets stuck: the second still tries the
-        // opposite of any answer probing met.
-        dive(nullptr);
-        if (answers_.size() == 1) {
-            dive(&answers_.front());
+        drawAnswers();
+        if (open()) {
+            // Both dives run even when the first gets stuck: the second still tries the
+            // opposite of any answer met so far.
+            dive(nullptr);
+            if (answers_.size() == 1) {
+                dive(&answers_.front());
+            }
         }
     }
     if (open()) {

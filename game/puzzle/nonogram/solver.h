@@ -9,12 +9,16 @@
 // 3. probing: each undecided cell is tried both ways with line solving to a standstill; a
 //    value that leads to a contradiction is ruled out, and cells both tries agree on are
 //    decided; repeated until no probe tells anything new;
-// 4. search: first two quick dives (guesses with line solving only, no going back): the
-//    first looks for any answer, the second for one that differs from it in every cell it
-//    guesses; puzzles with many answers end there. Then depth-first guessing with stages 2
-//    and 3 at every guess, on the cell whose probes decided the most on both sides, until
-//    the space is exhausted or a second answer turns up, so "unique" is told from "more
-//    than one" and from "none".
+// 4. search: first a few drawn answers: rows filled from the top with placements drawn at
+//    random, each weighted by how likely the columns make its cells, with line solving
+//    after every row and a step back when a row fails; on puzzles with countless answers
+//    two draws land on two different answers at a cost of a few line passes over the grid.
+//    Then two quick dives (guesses with line solving only, no going back): the first looks
+//    for any answer, the second for one that differs from it in every cell it guesses.
+//    Then depth-first guessing with stages 2 and 3 at every guess, on the cell whose probes
+//    decided the most on both sides, until the space is exhausted or a second answer turns
+//    up, so "unique" is told from "more than one" and from "none". Draws and dives only
+//    ever add answers; the verdicts "unique" and "none" come from the search alone.
 // Any try that completes the grid is an answer (every line was checked against its clues on
 // the way), whether a probe, a dive or the search found it; two different ones end the work.
 // Changes are recorded on a trail and undone on backtrack, so no grid is ever copied; line
@@ -126,6 +130,10 @@ private:
 
     // Search.
     bool dive(const gcPicture* avoid);
+    double columnShare(int x, int y);
+    bool sampleRow(int y, std::uint32_t& random);
+    bool sampleRows(std::uint32_t seed);
+    void drawAnswers();
     int chooseBranchCell(GECellState& first) const;
     void search(GG_SOLVE_RESULT& result);
 
@@ -145,8 +153,12 @@ private:
     std::vector<int> columnQueue_;
     std::vector<GECellState> line_;
     std::string cacheKey_;
+    std::vector<double> odds_;
+    std::vector<GECellState> sampled_;
+    std::vector<std::size_t> rowMarks_;
     gcLineSolver lineSolver_;
     gcLineCache cache_;
+    bool useCache_ = true;
 
     // Probing only retries a cell after its row or column changed since its last probe:
     // `rowChanged_`/`columnChanged_` hold the clock of a line's last change, `probedAt_` the

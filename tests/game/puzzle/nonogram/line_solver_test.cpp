@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -95,7 +98,8 @@ TEST(LineSolver, TellsWhenALineNeedsMoreThanSimpleOverlap) {
 }
 
 // Every filling of a short line that matches the known cells and the runs, by enumeration:
-// the cells all of them agree on are the forced ones.
+// the cells all of them agree on are the forced ones; the share that fills the first cell
+// is what the counting reports; a drawn placement is always one of them.
 TEST(LineSolver, AgreesWithEnumerationOnRandomLines) {
     std::mt19937 random(7);
     gcLineSolver solver;
@@ -121,6 +125,8 @@ TEST(LineSolver, AgreesWithEnumerationOnRandomLines) {
             before += pick == 0 ? '#' : pick == 1 ? '.' : '?';
         }
         int seen = 0;
+        int leading = 0;
+        std::vector<unsigned> fillings;
         unsigned canFill = 0;
         unsigned canClear = 0;
         for (unsigned mask = 0; mask < (1u << n); ++mask) {
@@ -141,9 +147,30 @@ TEST(LineSolver, AgreesWithEnumerationOnRandomLines) {
             }
             if (matches && found == runs) {
                 ++seen;
+                leading += static_cast<int>(mask & 1u);
+                fillings.push_back(mask);
                 canFill |= mask;
                 canClear |= ~mask;
             }
+        }
+        const double share = solver.leadingFillShare(runs, cellsOf(before));
+        EXPECT_NEAR(share, seen > 0 ? static_cast<double>(leading) / seen : -1.0, 1e-9) << before;
+        std::vector<double> odds;
+        for (int i = 0; i < n; ++i) {
+            odds.push_back(0.2 + static_cast<double>(random() % 50) / 10.0);
+        }
+        std::vector<GECellState> drawn = cellsOf(before);
+        std::uint32_t state = static_cast<std::uint32_t>(trial);
+        ASSERT_EQ(solver.samplePlacement(runs, drawn, odds, state), seen > 0) << before;
+        if (seen == 0) {
+            EXPECT_EQ(textOf(drawn), before) << "a line that cannot be placed stays as it was";
+        } else {
+            unsigned mask = 0;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_NE(drawn[static_cast<std::size_t>(i)], GECellState::Unknown);
+                mask |= drawn[static_cast<std::size_t>(i)] == GECellState::Filled ? 1u << i : 0u;
+            }
+            EXPECT_NE(std::find(fillings.begin(), fillings.end(), mask), fillings.end()) << textOf(drawn);
         }
         std::vector<GECellState> line = cellsOf(before);
         const bool fits = solver.solve(runs, line);
@@ -159,6 +186,34 @@ TEST(LineSolver, AgreesWithEnumerationOnRandomLines) {
         }
         ASSERT_EQ(textOf(line), expected) << "from " << before << " with " << runs.size() << " runs";
     }
+}
+
+// Draws follow the odds: with one run of 1 in three cells whose odds are 8 : 1 : 1, the
+// first cell is drawn about 80% of the time, and every placement turns up; known cells are
+// kept.
+TEST(LineSolver, DrawsPlacementsInProportionToTheirOdds) {
+    gcLineSolver solver;
+    const std::vector<int> runs = {1};
+    const std::vector<double> odds = {8.0, 1.0, 1.0};
+    std::uint32_t state = 1;
+    int counts[3] = {0, 0, 0};
+    for (int draw = 0; draw < 2000; ++draw) {
+        std::vector<GECellState> line = cellsOf("???");
+        ASSERT_TRUE(solver.samplePlacement(runs, line, odds, state));
+        const std::string text = textOf(line);
+        ASSERT_TRUE(text == "#.." || text == ".#." || text == "..#") << text;
+        ++counts[text.find('#')];
+    }
+    EXPECT_GT(counts[0], 1500);
+    EXPECT_LT(counts[0], 1700);
+    EXPECT_GT(counts[1], 100);
+    EXPECT_GT(counts[2], 100);
+
+    std::vector<GECellState> line = cellsOf("?.??#?");
+    const std::vector<double> even(6, 1.0);
+    ASSERT_TRUE(solver.samplePlacement(std::vector<int>{1, 2}, line, even, state));
+    const std::string text = textOf(line);
+    EXPECT_TRUE(text == "#..##." || text == "#...##" || text == "..#.##") << text;
 }
 
 }  // namespace
