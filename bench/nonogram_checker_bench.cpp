@@ -3,8 +3,6 @@
 // Every set is generated from a fixed seed, so each run sees the same puzzles:
 // - Random/SIDE: random pictures (60% filled) edited until their clues have one answer;
 //   most need probing, some a few guesses;
-// - Ones/SIDE: pictures whose every clue is a list of 1s (no two filled cells touch in a row
-//   or column), edited until unique: the kind that line logic barely starts on;
 // - Switches/SIDE: a lattice of 2 x 2 diagonal pairs, each of which could be flipped without
 //   changing its own lines, broken into one answer by the cells the editing adds: line logic
 //   alone leaves the lattice open.
@@ -14,7 +12,9 @@
 // - Whole/SIDE: the checkerboard: two answers;
 // - Clash/SIDE: the checkerboard with one column asking for a 2: no answer;
 // - Diamond/SIDE: checkerboard diamond, all 1s: one answer;
-// - Stripes/SIDE: single cells on every third diagonal: answers without number.
+// - Stripes/SIDE: single cells on every third diagonal: answers without number;
+// - Ones/SIDE/SEED: single cells scattered at random, none side by side: answers without
+//   number (the two answers shown must differ and fit the clues, which proves it).
 // One benchmark per puzzle; counters give the verdict (0 none, 1 unique, 2 several, 3 gave
 // up), whether it is the expected one, the guesses and the thread CPU time of one decision.
 #include <benchmark/benchmark.h>
@@ -31,17 +31,16 @@
 
 namespace {
 
-enum class Family { Random, Ones, Switches };
+enum class Family { Random, Switches };
 
 constexpr int kPerSet = 3;
 
-gcPicture randomPicture(std::mt19937& random, int side, double density, bool onlyOnes) {
+gcPicture randomPicture(std::mt19937& random, int side, double density) {
     std::bernoulli_distribution filled(density);
     gcPicture picture(side, side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const bool touches = (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1));
-            picture.set(x, y, filled(random) && !(onlyOnes && touches));
+            picture.set(x, y, filled(random));
         }
     }
     return picture;
@@ -63,25 +62,9 @@ gcPicture switchLattice(std::mt19937& random, int side) {
     return picture;
 }
 
-bool touchesFilled(const gcPicture& picture, int x, int y) {
-    return (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1)) ||
-           (x + 1 < picture.width() && picture.filled(x + 1, y)) || (y + 1 < picture.height() && picture.filled(x, y + 1));
-}
-
-void clearNeighbours(gcPicture& picture, int x, int y) {
-    const int offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& offset : offsets) {
-        const int nx = x + offset[0];
-        const int ny = y + offset[1];
-        if (nx >= 0 && ny >= 0 && nx < picture.width() && ny < picture.height()) {
-            picture.set(nx, ny, false);
-        }
-    }
-}
-
 // Flips cells where two answers differ until one answer is left; false when it does not
 // settle within the rounds.
-bool makeUnique(gcPicture& picture, std::mt19937& random, bool onlyOnes) {
+bool makeUnique(gcPicture& picture, std::mt19937& random) {
     GG_SOLVE_LIMITS limits;
     // Candidates whose answers the search cannot tell apart quickly are dropped: they would
     // only make the start of the benchmark slow.
@@ -102,12 +85,7 @@ bool makeUnique(gcPicture& picture, std::mt19937& random, bool onlyOnes) {
                 }
             }
         }
-        // Flipping a cell to filled next to a filled one would make a run of 2; in the family
-        // of 1s, clear a neighbour instead so the clues stay lists of 1s.
         const auto [x, y] = differ[random() % differ.size()];
-        if (onlyOnes && !picture.filled(x, y) && touchesFilled(picture, x, y)) {
-            clearNeighbours(picture, x, y);
-        }
         picture.set(x, y, !picture.filled(x, y));
     }
     return false;
@@ -123,10 +101,8 @@ const std::vector<gcClues>& puzzleSet(Family family, int side) {
     std::vector<gcClues>& set = sets[key];
     std::mt19937 random(static_cast<unsigned>(side) * 7919u + static_cast<unsigned>(family) * 104729u);
     for (int attempt = 0; attempt < 10 && static_cast<int>(set.size()) < kPerSet; ++attempt) {
-        gcPicture picture = family == Family::Random ? randomPicture(random, side, 0.6, false)
-                            : family == Family::Ones ? randomPicture(random, side, 0.3, true)
-                                                     : switchLattice(random, side);
-        if (makeUnique(picture, random, family == Family::Ones)) {
+        gcPicture picture = family == Family::Random ? randomPicture(random, side, 0.6) : switchLattice(random, side);
+        if (makeUnique(picture, random)) {
             set.push_back(gcClues::fromPicture(picture));
         }
     }
@@ -183,6 +159,14 @@ void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict e
     if (result.verdict != expected) {
         state.SkipWithError("the checker's verdict is not the one the puzzle was built for");
     }
+    // Two answers are the proof of "several": both must fit the clues and differ.
+    const bool proven = expected != GESolveVerdict::Multiple ||
+                        (result.solutions.size() == 2 && result.solutions[0] != result.solutions[1] &&
+                         gcClues::fromPicture(result.solutions[0]) == clues &&
+                         gcClues::fromPicture(result.solutions[1]) == clues);
+    if (!proven) {
+        state.SkipWithError("the two answers shown do not prove several answers");
+    }
     state.counters["verdict"] = verdictCode(result.verdict);
     state.counters["line_solvable"] = result.lineSolvable ? 1 : 0;
     state.counters["guesses"] = static_cast<double>(result.branches);
@@ -208,8 +192,9 @@ void BM_Stripes(benchmark::State& state) {
     decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesStripes(side(state), 3)), GESolveVerdict::Multiple);
 }
 
-void builtSizes(benchmark::internal::Benchmark* bench, int seeds) {
-    for (int side : {10, 20, 30, 50, 76, 100}) {
+void builtSizes(benchmark::internal::Benchmark* bench, int seeds,
+                std::initializer_list<int> sides = {10, 20, 30, 50, 76, 100}) {
+    for (int side : sides) {
         for (int seed = 1; seed <= seeds; ++seed) {
             bench->Args({side, seed});
         }
@@ -217,8 +202,12 @@ void builtSizes(benchmark::internal::Benchmark* bench, int seeds) {
     bench->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+void BM_Ones(benchmark::State& state) {
+    const auto seed = static_cast<std::uint32_t>(state.range(1));
+    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesScattered(side(state), seed)), GESolveVerdict::Multiple);
+}
+
 void BM_Random(benchmark::State& state) { decide(state, Family::Random); }
-void BM_Ones(benchmark::State& state) { decide(state, Family::Ones); }
 void BM_Switches(benchmark::State& state) { decide(state, Family::Switches); }
 
 void sizes(benchmark::internal::Benchmark* bench, std::initializer_list<int> sides) {
@@ -233,10 +222,10 @@ void sizes(benchmark::internal::Benchmark* bench, std::initializer_list<int> sid
 }  // namespace
 
 BENCHMARK(BM_Random)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {25, 50, 75, 100}); });
-BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 20, 25, 30}); });
 BENCHMARK(BM_Switches)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 30, 45, 60}); });
 BENCHMARK(BM_Broken)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3); });
 BENCHMARK(BM_Whole)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Clash)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Diamond)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Stripes)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
+BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {15, 20, 30, 50, 76, 100}); });

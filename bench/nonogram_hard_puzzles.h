@@ -17,8 +17,11 @@
 // - `onesDiamond`: the checkerboard cut to a diamond; all 1s, one answer, lines of every
 //   length and slack.
 // - `onesStripes`: single cells on every `period`-th diagonal; all 1s, line logic and
-//   probing decide nothing, and the answers are too many to count: the search has to walk
-//   down to an answer one guess at a time (the slowest kind here).
+//   probing decide nothing, and the answers are too many to count.
+// - `onesScattered`: single cells at random places (from the seed), none side by side with
+//   another; all 1s with answers too many to count (on boards up to 10 x 10 counting shows
+//   several for nearly every seed; on large ones the checker's two different answers that
+//   both fit are the proof).
 #pragma once
 
 #include <cstdint>
@@ -99,6 +102,18 @@ inline gcPicture onesStripes(int side, int period) {
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             picture.set(x, y, (x + 2 * y) % period == 0);
+        }
+    }
+    return picture;
+}
+
+// About `percent` of the cells tried, each kept only when no filled cell is beside it.
+inline gcPicture onesScattered(int side, std::uint32_t seed, int percent = 30) {
+    gcPicture picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool beside = (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1));
+            picture.set(x, y, !beside && nextRandom(seed) % 100 < static_cast<std::uint32_t>(percent));
         }
     }
     return picture;

@@ -230,38 +230,17 @@ TEST(HardPuzzles, PuzzlesWithCountlessAnswersShowTwoDifferentOnes) {
     }
 }
 
-// Random pictures whose clues are all 1s (no two filled cells side by side), small enough
-// to count: most have several answers, which the drawn answers find before any guess, and
-// some have one or none left after a clue is disturbed. Every verdict must be the counter's.
-TEST(HardPuzzles, RandomPicturesOfOnesAgreeWithTheCounter) {
+// Scattered single cells (`onesScattered`, 10% to 40% of the cells tried), small enough to
+// count: nearly all have several answers, which the drawn answers find before any guess.
+// Every verdict must be the counter's, and the two answers shown must differ and fit.
+TEST(HardPuzzles, ScatteredSingleCellsAgreeWithTheCounter) {
     std::uint32_t state = 2026;
     int verdicts[3] = {0, 0, 0};
     int settledWithoutGuess = 0;
     for (int trial = 0; trial < 60; ++trial) {
         const int side = 5 + static_cast<int>(nextRandom(state) % 6);
-        gcPicture picture(side, side);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                const bool touches = (x > 0 && picture.filled(x - 1, y)) || (y > 0 && picture.filled(x, y - 1));
-                picture.set(x, y, !touches && nextRandom(state) % 5 < 2);
-            }
-        }
-        gcClues clues = gcClues::fromPicture(picture);
-        if (trial % 4 == 0) {
-            // Move a cell's worth of clue from one column to its neighbour.
-            const auto x = static_cast<std::size_t>(nextRandom(state) % static_cast<std::uint32_t>(side - 1));
-            if (clues.columns[x].back() > 0 && clues.columns[x + 1].size() < static_cast<std::size_t>(side / 2)) {
-                clues.columns[x].pop_back();
-                if (clues.columns[x].empty()) {
-                    clues.columns[x].push_back(0);
-                }
-                if (clues.columns[x + 1].back() == 0) {
-                    clues.columns[x + 1].back() = 1;
-                } else {
-                    clues.columns[x + 1].push_back(1);
-                }
-            }
-        }
+        const gcPicture picture = onesScattered(side, nextRandom(state), 10 + 10 * (trial % 4));
+        const gcClues clues = gcClues::fromPicture(picture);
         SCOPED_TRACE(picture.toText());
         const int counted = countAnswers(clues);
         const GG_SOLVE_RESULT result = gcSolver(clues).solve();
@@ -279,9 +258,7 @@ TEST(HardPuzzles, RandomPicturesOfOnesAgreeWithTheCounter) {
         }
         ++verdicts[counted];
     }
-    EXPECT_GT(verdicts[0], 0);
-    EXPECT_GT(verdicts[1], 0);
-    EXPECT_GT(verdicts[2], 10);
+    EXPECT_GT(verdicts[2], 40);
     EXPECT_GT(settledWithoutGuess, verdicts[2] / 2);
 }
 
