@@ -158,6 +158,12 @@ foreach(_dir ${_pack_dirs})
   endif()
 endforeach()
 
+# The grid templates also ship in the data root: the game lays out the player's own puzzles
+# with them (game/puzzle/player_pack.cpp lists them by size).
+foreach(_size small medium large xl xxl huge)
+  content_file(${CONTENT_DIR}/levels/template_${_size}.xml data/share/main/other/level_template_${_size}.xml _pack_out)
+endforeach()
+
 add_custom_target(content_packs DEPENDS ${_pack_out})
 add_dependencies(resources content_packs ${_level_targets})
 

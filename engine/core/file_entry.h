@@ -28,6 +28,8 @@ struct KCFileEntry {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint32_t length = 0;  // content bytes in `bytes`, without the trailing zero
     std::unique_ptr<pugi::xml_document> document;
+    // The contents of a file made in memory (KCRepository::addMemoryFile); loading copies them.
+    std::shared_ptr<const std::string> memory;
     KCTexture* texture = nullptr;
     KCSoundStream* sound = nullptr;
 };

@@ -153,7 +153,20 @@ bool KCRepository::unmount(const std::string& path) {
     return true;
 }
 
+bool KCRepository::addMemoryFile(const std::string& name, std::string contents) {
+    KCFileEntry& entry = memoryFiles_[name];
+    if (!freeEntry(entry)) {
+        return false;
+    }
+    entry.name = name;
+    entry.memory = std::make_shared<const std::string>(std::move(contents));
+    return true;
+}
+
 KCFileEntry* KCRepository::findFile(const std::string& name) {
+    if (const auto memory = memoryFiles_.find(name); memory != memoryFiles_.end()) {
+        return remember(&memory->second);
+    }
     const std::vector<std::string> tokens = KEZ::text::split(name, ' ');
     if (name.empty() || tokens.size() > 2) {
         return remember(nullptr);
@@ -178,9 +191,11 @@ KCFileEntry* KCRepository::findByData(const void* data) {
     if (!data) {
         return nullptr;
     }
-    for (auto& [name, entry] : rootFiles_) {
-        if (entry.data == data) {
-            return &entry;
+    for (const EntryMap* files : {&memoryFiles_, &rootFiles_}) {
+        for (const auto& [name, entry] : *files) {
+            if (entry.data == data) {
+                return const_cast<KCFileEntry*>(&entry);
+            }
         }
     }
     for (auto& mount : mounts_) {
@@ -195,6 +210,19 @@ KCFileEntry* KCRepository::findByData(const void* data) {
 
 std::int32_t KCRepository::loadBytes(KCFileEntry& entry) {
     if (entry.loaded) {
+        return KCResult::kSuccess;
+    }
+    if (entry.memory) {
+        const std::string& contents = *entry.memory;
+        std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[contents.size() + 1]);
+        std::copy(contents.begin(), contents.end(), buffer.get());
+        buffer[contents.size()] = 0;
+        entry.bytes = std::move(buffer);
+        entry.length = static_cast<std::uint32_t>(contents.size());
+        entry.size = entry.length + 1;
+        entry.data = entry.bytes.get();
+        entry.kind = KCFileEntry::Kind::rawBytes;
+        entry.loaded = true;
         return KCResult::kSuccess;
     }
     const std::string location = root_ + entry.mountName;
@@ -388,5 +416,6 @@ int KCRepository::collectGarbage() {
         }
     }
     sweep(rootFiles_);
+    sweep(memoryFiles_);
     return inspected;
 }

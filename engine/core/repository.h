@@ -44,7 +44,13 @@ public:
     // when a loaded entry keeps it until garbage collection.
     bool unmount(const std::string& path);
 
-    // Lookup by plain name (root first, then mounts in mount order) or "<mount> <file>".
+    // Adds or replaces a file that exists only in memory, for data the program makes itself.
+    // It is found by its exact `name` before any other file, loads like one, and garbage
+    // collection frees only its loaded copy. False (and nothing changes) while it is in use.
+    bool addMemoryFile(const std::string& name, std::string contents);
+
+    // Lookup by plain name (root first, then mounts in mount order) or "<mount> <file>"; files
+    // made in memory first.
     KCFileEntry* findFile(const std::string& name);
     // The entry whose loaded resource is `data`: root files first, then mounts in order.
     KCFileEntry* findByData(const void* data);
@@ -96,6 +102,7 @@ private:
     EntryMap::iterator erase(EntryMap& map, EntryMap::iterator it);
     KCFileEntry* remember(KCFileEntry* entry) { return lastFound_ = entry; }
 
+    EntryMap memoryFiles_;
     std::string root_;  // data root, ends with "/"
     std::string appName_;
     std::map<std::string, KCFileEntry> rootFiles_;

@@ -11,34 +11,13 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/core/text/png_chunks.h"
+
 namespace KEZ {
 namespace {
 // Larger images are refused: no texture of the game comes near it and it keeps the byte
 // count of one image well inside 32 bits.
 constexpr int kMaxSide = 8192;
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
-// Whether every chunk of a PNG fits in the bytes there are. The decoder reserves what a chunk
-// claims (up to a gigabyte) before it finds the file too short, so a damaged 100-byte file
-// could cost that much memory. Data that is not a PNG passes (the other formats decode as is).
-bool pngChunksFit(const unsigned char* data, std::size_t size) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
-    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return true;
-    std::size_t at = sizeof kSignature;
-    while (size - at >= 8) {
-        const std::uint32_t length = bigEndian32(data + at);
-        if (length > size - at - 8) return false;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
-        at += 8 + static_cast<std::size_t>(length);
-        if (size - at < 4) break;  // a missing checksum at the very end is the decoder's call
-        at += 4;
-    }
-    return true;
-}
 }  // namespace
 
 bool decodeImage(const void* bytes, std::size_t size, KS_IMAGE& out) {

@@ -13,6 +13,7 @@ namespace GEPackKind {
 enum Kind : int {
     Normal = 0,
     Tutorial = 1,
+    Player = 2,  // the player's own puzzles, built in memory (player_pack.h)
 };
 }  // namespace GEPackKind
 

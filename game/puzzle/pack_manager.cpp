@@ -13,11 +13,14 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 const std::vector<std::unique_ptr<KCPack>> kNoPacks;
 
+constexpr int kAllKinds[] = {GEPackKind::Normal, GEPackKind::Tutorial, GEPackKind::Player};
+
 }  // namespace
 
 KCPackManager::KCPackManager() : placeholder_(std::make_unique<KCLevel>()) {
     packs_[GEPackKind::Normal];
     packs_[GEPackKind::Tutorial];
+    packs_[GEPackKind::Player];
 }
 
 KCPackManager::~KCPackManager() = default;
@@ -57,8 +60,16 @@ bool KCPackManager::loadPacks(KCRepository& repository, const std::string& descr
     return true;
 }
 
+void KCPackManager::addPack(std::unique_ptr<KCPack> pack) {
+    if (!pack) return;
+    auto& list = packs_[pack->kind()];
+    pack->tag = static_cast<std::int32_t>(list.size());
+    pack->properties.setUInt("number", static_cast<std::uint32_t>(list.size() + 1));
+    list.push_back(std::move(pack));
+}
+
 KCPack* KCPackManager::findPack(const std::string& name) const {
-    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+    for (int kind : kAllKinds) {
         for (const auto& pack : packs(kind)) {
             if (pack->name() == name) {
                 return pack.get();
@@ -91,9 +102,13 @@ KCLevel* KCPackManager::firstLevel(const KCPack& pack) const { return pack.level
 
 KCLevel* KCPackManager::nextLevel(const KCPack& pack) const {
     for (std::size_t i = 0; i + 1 < pack.levelCount(); ++i) {
-        if (pack.level(i) == pack.currentLevel) {
-            return pack.level(i + 1);
+        if (pack.level(i) != pack.currentLevel) continue;
+        if (pack.kind() != GEPackKind::Player) return pack.level(i + 1);
+        // A puzzle that cannot be played is passed over.
+        for (std::size_t next = i + 1; next < pack.levelCount(); ++next) {
+            if (pack.level(next)->isOpen()) return pack.level(next);
         }
+        return nullptr;
     }
     return nullptr;
 }
@@ -128,13 +143,13 @@ unsigned KCPackManager::totalStars() const {
 }
 
 void KCPackManager::storeProgress(KIProgressProfile& profile) const {
-    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+    for (int kind : kAllKinds) {
         for (const auto& pack : packs(kind)) {
             profile.writablePackRecord(pack->name()).setBool("is_lock", pack->properties.find("is_lock").asBool());
             for (std::size_t i = 0; i < pack->levelCount(); ++i) {
                 const KCLevel& level = *pack->level(i);
-                if (level.isPlaceholder()) {
-                    continue;  // a page without a level file has nothing to keep
+                if (level.isPlaceholder() || (kind == GEPackKind::Player && !level.isOpen())) {
+                    continue;  // a page without a level file, or a puzzle never played, has nothing to keep
                 }
                 KCPropertyMap& record = profile.writableLevelRecord(level.name());
                 record.setBool("is_open", level.isOpen());
@@ -147,7 +162,7 @@ void KCPackManager::storeProgress(KIProgressProfile& profile) const {
 }
 
 void KCPackManager::restoreProgress(const KIProgressProfile& profile) {
-    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+    for (int kind : kAllKinds) {
         for (const auto& pack : packs(kind)) {
             if (const KCPropertyMap* record = profile.packRecord(pack->name())) {
                 pack->properties.setBool("is_lock", record->find("is_lock").asBool());
@@ -157,11 +172,13 @@ void KCPackManager::restoreProgress(const KIProgressProfile& profile) {
                 KCLevel& level = *pack->level(i);
                 // Another player's results must not show through: a level without a record
                 // starts over, and the best time is not kept in the profile.
-                bool open = pack->allLevelsOpen;
+                // The player's own puzzles are open exactly when they can be played.
+                const bool player = kind == GEPackKind::Player;
+                bool open = player ? level.properties.find("playable").asBool() : pack->allLevelsOpen;
                 unsigned stars = 0;
                 unsigned score = 0;
                 if (const KCPropertyMap* record = profile.levelRecord(level.name())) {
-                    open = record->find("is_open").asBool();
+                    if (!player) open = record->find("is_open").asBool();
                     stars = record->find("stars").asUInt;
                     score = record->find("score").asUInt;
                 }
@@ -171,7 +188,7 @@ void KCPackManager::restoreProgress(const KIProgressProfile& profile) {
                 level.properties.setFloat("time", 9999.0f);
                 anyOpen = anyOpen || open;
             }
-            pack->properties.setBool("is_open", anyOpen);
+            pack->properties.setBool("is_open", anyOpen || kind == GEPackKind::Player);
         }
     }
 }
@@ -179,7 +196,8 @@ void KCPackManager::restoreProgress(const KIProgressProfile& profile) {
 void KCPackManager::applyWin(KCLevel& level, KCPack& pack, const GG_UNLOCK_RULES& rules) {
     const auto count = static_cast<int>(pack.levelCount());
     const int number = level.number();
-    if (number != count && number >= 1 && number < count) {
+    // The player's own puzzles are all open from the start, except those that cannot be played.
+    if (pack.kind() != GEPackKind::Player && number != count && number >= 1 && number < count) {
         pack.level(static_cast<std::size_t>(number))->properties.setBool("is_open", true);
     }
     const auto openPack = [&](KCPack& target) {
@@ -213,7 +231,7 @@ void KCPackManager::applyWin(KCLevel& level, KCPack& pack, const GG_UNLOCK_RULES
 }
 
 void KCPackManager::releaseAll() {
-    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+    for (int kind : kAllKinds) {
         for (const auto& pack : packs(kind)) {
             pack->releaseItem();
         }

@@ -31,6 +31,9 @@ public:
     // each with the description file `descriptionFile`. Runs once: later calls return false.
     bool loadPacks(KCRepository& repository, const std::string& descriptionFile);
 
+    // Appends a pack made elsewhere (the player's own puzzles) to its kind's list and numbers it.
+    void addPack(std::unique_ptr<KCPack> pack);
+
     // 0 normal pack, 1 tutorial pack, -1 neither.
     static int packKindOfFolder(const std::string& folder);
 
@@ -43,7 +46,7 @@ public:
     KCPack* currentPack = nullptr;
     KCLevel* currentLevel() const;
 
-    // Normal packs first, then tutorial packs; null when none.
+    // Normal packs first, then tutorial packs, then the player's; null when none.
     KCPack* findPack(const std::string& name) const;
     // The named level of the pack, or the placeholder level named "empty".
     KCLevel* findLevel(const KCPack& pack, const std::string& name) const;
@@ -51,6 +54,7 @@ public:
 
     KCLevel* firstLevel(const KCPack& pack) const;
     // The level after the pack's current level; null at the end or without a current level.
+    // Among the player's own puzzles, the next one that can be played.
     KCLevel* nextLevel(const KCPack& pack) const;
     // The pack after `currentPack` in its kind; null when it is the last or there is none.
     KCPack* nextPack() const;

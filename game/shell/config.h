@@ -30,6 +30,8 @@ public:
     bool editionFlag(const std::string& key) const;
     // The per-user folder: the user data folder + company + product, ending with "/".
     std::string userFolder() const;
+    // Where the player puts puzzles of their own: "puzzles/" in the per-user folder.
+    std::string puzzlesFolder() const { return userFolder() + "puzzles/"; }
 };
 
 // The one configuration; built on first call.

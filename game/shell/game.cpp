@@ -29,6 +29,7 @@
 #include "game/play/tutorial.h"
 #include "game/shell/game_tutorial_host.h"
 #include "game/play/play_session.h"
+#include "game/puzzle/player_pack.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ bool gcGame::loadResources() {
     if (!gRepository || !context_.packManager.loadPacks(*gRepository, text(edition, "pack_item"))) {
         return fail(text(edition, "pack_item"), "the packs cannot be read");
     }
+    loadPlayerPuzzles();
 
     // 3. Sounds.
     const std::string soundFile = "data/share/main/other sound.xml";
@@ -233,6 +235,26 @@ bool gcGame::loadResources() {
     // 16. Level play reads its component files once for the whole run.
     gameplay->loadComponents(gConfig().gameplayFiles);
     return true;
+}
+
+// The player's own puzzles, as the pack after the shipped ones. The folder is made when missing
+// so that the player finds it. Every file is checked here, on the loader thread, with limits
+// that keep a bad or evil file from holding up the start; none of them can fail loading.
+void gcGame::loadPlayerPuzzles() {
+    const std::string folder = gConfig().puzzlesFolder();
+    KEZ::makeDirectories(folder);
+    GG_PLAYER_PUZZLE_LIMITS limits;
+    limits.maxSide = gcPlayerPack::largestSide();
+    const std::vector<GG_PLAYER_PUZZLE> puzzles =
+        readPlayerPuzzles(folder, limits, [] { return KEZ::workerStopRequested(); });
+    if (puzzles.empty() || !gRepository) return;
+    std::string error;
+    std::unique_ptr<KCPack> pack = gcPlayerPack::build(*gRepository, puzzles, error);
+    if (!pack) {
+        std::fprintf(stderr, "tessalune: the player's puzzles are not offered: %s\n", error.c_str());
+        return;
+    }
+    context_.packManager.addPack(std::move(pack));
 }
 
 bool gcGame::loadWindows(const std::string& scenesFile) {

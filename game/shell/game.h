@@ -211,6 +211,7 @@ private:
     void reportBrokenPlayersFile();
 
     bool loadWindows(const std::string& scenesFile);
+    void loadPlayerPuzzles();
     pugi::xml_document* requireXml(const std::string& name, const std::string& why = {});
     bool saveSettingsCopy(const std::string& folder) const;
     static void playSoundHook(std::uintptr_t user, const std::string& sound);

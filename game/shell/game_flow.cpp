@@ -136,7 +136,9 @@ void gcGame::onTutorialQuestion(std::uintptr_t self, std::int32_t answer) {
 bool gcGame::startLevel(const std::string& levelName) {
     if (!context_.packManager.selectLevel(levelName)) return false;
     KCLevel* level = context_.packManager.currentLevel();
-    if (level == nullptr || !gameplay->loadLevel(level->path())) return false;
+    // A level without a file (a placeholder, or one of the player's puzzles that cannot be
+    // played) is never loaded: the loader would stop the program over the missing file.
+    if (level == nullptr || level->path().empty() || !gameplay->loadLevel(level->path())) return false;
     gameplay->prepareGraphics();
     markDirty();
     KEZ::KCWindowManager& windows = context_.windowManager;

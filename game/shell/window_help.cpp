@@ -2,7 +2,9 @@
 
 #include "engine/gui/description_values.h"
 #include "engine/gui/widgets/page_number.h"
+#include "engine/gui/widgets/wlabel.h"
 #include "engine/gui/windows/window_manager.h"
+#include "game/shell/config.h"
 #include "game/shell/fade_step.h"
 #include "game/shell/menu_context.h"
 #include "game/shell/window_pages.h"
@@ -33,7 +35,17 @@ void gcWindow_Help::onGuiBuilt(const pugi::xml_node&) {
 std::unique_ptr<KCPagesItem> gcWindow_Help::createItem(const pugi::xml_node& element, std::int32_t index) {
     gcMenuContext* context = gcMenuContext::get();
     const KEZ::KIStringTable* strings = context != nullptr ? context->windows().strings : nullptr;
-    return std::make_unique<KCPagesItem>(element, index, strings);
+    auto item = std::make_unique<KCPagesItem>(element, index, strings);
+    if (item->gui && item->properties.contains("gui_folder")) {
+        std::string text = item->properties.find("folder_text").asString;
+        if (strings != nullptr) text = strings->lookup(text);
+        const std::size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, gConfig().puzzlesFolder());
+        if (auto* label = item->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(item->properties.find("gui_folder").asInt)) {
+            label->setText(text);
+        }
+    }
+    return item;
 }
 
 void gcWindow_Help::onClick(std::int32_t object) {

@@ -21,6 +21,22 @@ void offerShop(std::uintptr_t, bool yes) {
     if (gcMenuContext* context = gcMenuContext::get()) context->windows().show("Shop", false);
 }
 
+void setText(KCPagesItem& item, const char* key, const std::string& text) {
+    if (!item.gui || !item.properties.contains(key)) return;
+    if (auto* label = item.gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(item.properties.find(key).asInt)) label->setText(text);
+}
+
+// A file name cut to what fits on a level button, at a whole UTF-8 character.
+std::string shortName(const std::string& name) {
+    constexpr std::size_t kMaxCharacters = 15;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if ((static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) continue;
+        if (++characters > kMaxCharacters) return name.substr(0, at) + "..";
+    }
+    return name;
+}
+
 bool isTutorial(const KCPack* pack) { return pack != nullptr && pack->kind() == GEPackKind::Tutorial; }
 
 }  // namespace
@@ -100,6 +116,26 @@ void gcWindow_Level::refresh() {
             for (std::uint32_t i = 0; i < 3; ++i) showStar(level, first + static_cast<std::int32_t>(i), i < stars);
         }
         previous = &level;
+    }
+    gcMenuContext* context = gcMenuContext::get();
+    const KCPack* pack = context != nullptr ? context->packs().currentPack : nullptr;
+    if (pack != nullptr && pack->kind() == GEPackKind::Player) showPlayerPuzzles(context->windows().strings);
+}
+
+void gcWindow_Level::showPlayerPuzzles(const KEZ::KIStringTable* strings) {
+    for (const auto& owned : shownPages->items) {
+        KCPagesItem& level = *owned;
+        const bool open = level.getProperty("is_open").asInt != 0;
+        // No "next puzzle" ring: the player picks any of them.
+        setShown(level, "gui_active", false);
+        setShown(level, "gui_refused", !open);
+        if (level.properties.contains("gui_star")) {
+            const std::int32_t first = level.properties.find("gui_star").asInt;
+            for (std::int32_t i = 0; i < 3; ++i) level.setWidgetVisible(first + i, open);
+        }
+        setText(level, "gui_file", shortName(level.getProperty("file").asString));
+        const std::string reason = level.getProperty("reason").asString;
+        setText(level, "gui_reason", open || reason.empty() ? std::string() : strings != nullptr ? strings->lookup(reason) : reason);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/property_map.h"
 #include "engine/gui/pages/pages.h"
+#include "engine/gui/text/string_table.h"
 #include "engine/gui/windows/window.h"
 
 class gcPagesLink;
@@ -32,6 +33,8 @@ public:
     static void showStar(KCPagesItem& level, std::int32_t object, bool filled);
 
 private:
+    // The player's own puzzles: file names, and the reason on those that cannot be played.
+    void showPlayerPuzzles(const KEZ::KIStringTable* strings);
     static void onFadeIn(std::uintptr_t self);
     static void onChromeClosed(std::uintptr_t self);
     bool starting_ = false;  // a level is on its way: further clicks wait

@@ -2,13 +2,16 @@
 
 #include "engine/gui/widgets/checkbox_interface.h"
 #include "engine/gui/widgets/simple_slider.h"
+#include "engine/core/directory.h"
 #include "engine/gui/windows/window_manager.h"
+#include "engine/platform/platform.h"
+#include "game/shell/config.h"
 #include "game/shell/menu_context.h"
 
 namespace {
 
 constexpr std::int32_t kOk = 3, kCancel = 4, kHelp = 5, kCredits = 6, kFullscreen = 7, kCursor = 8;
-constexpr std::int32_t kSoundSlider = 9, kMusicSlider = 10, kFullscreenLabel = 11;
+constexpr std::int32_t kSoundSlider = 9, kMusicSlider = 10, kFullscreenLabel = 11, kPuzzlesFolder = 15;
 constexpr std::int32_t kMessageSound = 0, kMessageMusic = 1, kMessageDisplay = 2, kMessageCursor = 3;
 
 void closeCredits(std::uintptr_t user, std::int32_t object) {
@@ -17,6 +20,8 @@ void closeCredits(std::uintptr_t user, std::int32_t object) {
 }
 
 }  // namespace
+
+std::function<bool(const std::string&, std::string&)> gcWindow_Options::folderOpener = &KEZ::openWithDesktop;
 
 void gcWindow_Options::onGuiBuilt(const pugi::xml_node&) {
     for (std::int32_t n : {kSoundSlider, kMusicSlider}) {
@@ -117,8 +122,18 @@ void gcWindow_Options::onClick(std::int32_t object) {
                 context->post(kMessageCursor);
             }
             break;
+        case kPuzzlesFolder: openPuzzlesFolder(); break;
         case kSoundSlider:
         case kMusicSlider: sliderMoved(object); break;
         default: break;
     }
+}
+
+bool gcWindow_Options::openPuzzlesFolder() {
+    // Made again in case the player removed it since the start.
+    const std::string folder = gConfig().puzzlesFolder();
+    KEZ::makeDirectories(folder);
+    std::string error;
+    // Without a desktop to open it nothing happens: the help names the folder too.
+    return folderOpener && folderOpener(folder, error);
 }

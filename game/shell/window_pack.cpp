@@ -83,10 +83,13 @@ void gcWindow_Pack::loadCustom(const pugi::xml_node& element) {
     }
     if (context == nullptr) return;
     const KEZ::KIStringTable* strings = context->windows().strings;
-    for (const auto& pack : context->packs().packs(GEPackKind::Normal)) {
-        // The cards' labels (the pack's title) are keys of the string table.
-        if (strings != nullptr && pack->gui) KEZ::localizeTree(*pack->gui->root, *strings);
-        pages->addPack(pack.get());
+    // The shipped packs, then the player's own puzzles.
+    for (int kind : {GEPackKind::Normal, GEPackKind::Player}) {
+        for (const auto& pack : context->packs().packs(kind)) {
+            // The cards' labels (the pack's title) are keys of the string table.
+            if (strings != nullptr && pack->gui) KEZ::localizeTree(*pack->gui->root, *strings);
+            pages->addPack(pack.get());
+        }
     }
 }
 
@@ -114,7 +117,13 @@ void gcWindow_Pack::onCloseBegin() {
 }
 
 std::string gcWindow_Pack::scoreText(const KCPack& pack) {
-    return std::to_string(pack.starSum()) + "/" + std::to_string(3 * pack.levelCount());
+    std::size_t levels = pack.levelCount();
+    if (pack.kind() == GEPackKind::Player) {
+        // Stars are only to be had from the puzzles that can be played.
+        levels = 0;
+        for (std::size_t i = 0; i < pack.levelCount(); ++i) levels += pack.level(i)->isOpen() ? 1 : 0;
+    }
+    return std::to_string(pack.starSum()) + "/" + std::to_string(3 * levels);
 }
 
 void gcWindow_Pack::refresh() {
@@ -139,6 +148,12 @@ void gcWindow_Pack::refresh() {
             setLabel(pack, "gui_required", pack.getProperty("condition_to_pass").asString);
         }
         previous = &pack;
+    }
+    // The player's own puzzles are always open and never the next pack to play.
+    for (const auto& owned : context->packs().packs(GEPackKind::Player)) {
+        setShown(*owned, "gui_open", true);
+        setShown(*owned, "gui_active", false);
+        setLabel(*owned, "gui_score", scoreText(*owned));
     }
 }
 

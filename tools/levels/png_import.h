@@ -9,6 +9,6 @@
 // The largest image side accepted: bigger images are photographs, not puzzles.
 constexpr int kMaxImageSide = 50;
 
-// A pixel is filled when it is mostly opaque (alpha >= 128) and its luminance
-// (0.299 R + 0.587 G + 0.114 B, 0..255) is below `threshold`.
+// Pixels become cells by `pictureFromPixels` (image_picture.h), the rule the game uses too.
+// A file whose chunks claim more bytes than it holds is refused before anything is decoded.
 bool importImage(const std::string& path, int threshold, gcPicture& picture, GG_PARSE_ERROR* error);

@@ -243,6 +243,40 @@ TEST_F(RepositoryTest, GarbageCollectionFreesUnreferencedAndKeepsReferenced) {
     EXPECT_TRUE(repo.rootFiles().empty());
 }
 
+// A file the program makes itself: found by its exact name (blanks and all) before the data
+// root, loaded again after garbage collection freed its copy, and not replaced while in use.
+TEST_F(RepositoryTest, MemoryFilesLoadLikeFilesAndOutliveCollection) {
+    root.write("same.xml", "<disk/>");
+    KCRepository repo(root.path());
+    ASSERT_EQ(repo.mount(""), 1);
+    ASSERT_TRUE(repo.addMemoryFile("same.xml", "<memory/>"));
+    ASSERT_TRUE(repo.addMemoryFile("my folder level 1.xml", "<level/>"));
+
+    KCFileEntry* odd = repo.findFile("my folder level 1.xml");
+    ASSERT_NE(odd, nullptr);
+    ASSERT_EQ(repo.loadBytes(*odd), 1);
+    EXPECT_EQ(textOf(*odd), "<level/>");
+    EXPECT_EQ(static_cast<const char*>(odd->data)[odd->length], '\0') << "readers rely on the trailing zero";
+
+    pugi::xml_document* document = repo.acquireXml("same.xml");
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->child("memory"));
+    EXPECT_FALSE(repo.addMemoryFile("same.xml", "<other/>")) << "replaced while in use";
+    repo.release(document);
+    repo.collectGarbage();
+    EXPECT_FALSE(repo.findFile("same.xml")->loaded);
+    document = repo.acquireXml("same.xml");
+    ASSERT_NE(document, nullptr) << "the contents must survive collection";
+    EXPECT_TRUE(document->child("memory"));
+    repo.release(document);
+
+    repo.collectGarbage();
+    ASSERT_TRUE(repo.addMemoryFile("same.xml", "<other/>"));
+    KCFileEntry* replaced = repo.findFile("same.xml");
+    ASSERT_EQ(repo.loadBytes(*replaced), 1);
+    EXPECT_EQ(textOf(*replaced), "<other/>");
+}
+
 TEST_F(RepositoryTest, RemountRevivesAPendingUnmount) {
     root.write("data/data.xml", "<data/>");
     root.write("data/other.xml", "<other/>");
