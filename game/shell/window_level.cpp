@@ -28,7 +28,7 @@ void setText(KCPagesItem& item, const char* key, const std::string& text) {
 
 // A file name cut to what fits on a level button, at a whole UTF-8 character.
 std::string shortName(const std::string& name) {
-    constexpr std::size_t kMaxCharacters = 15;
+    constexpr std::size_t kMaxCharacters = 14;
     std::size_t characters = 0;
     for (std::size_t at = 0; at < name.size(); ++at) {
         if ((static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) continue;

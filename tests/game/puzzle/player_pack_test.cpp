@@ -256,8 +256,10 @@ TEST_F(PlayerPackTest, PlayableLevelsLoadForPlayAndTheOthersCarryTheirReason) {
     GG_PARSE_ERROR error;
     ASSERT_TRUE(process.startLevelResource(*repository, heart->path(), &error)) << error.message;
     EXPECT_EQ(process.grid().elSize.x, 56);
+    // The grid view lays out whole blocks of 5: the heart gets an empty fifth row.
     EXPECT_EQ(process.grid().columns(), 5);
-    EXPECT_EQ(process.grid().rows(), 4);
+    EXPECT_EQ(process.grid().rows(), 5);
+    EXPECT_EQ(process.level().picture().toText(), ".#.#.\n#####\n.###.\n..#..\n.....\n");
 }
 
 TEST_F(PlayerPackTest, ProgressBelongsToTheFileAsItWasAndSkipsRefusedPuzzles) {
