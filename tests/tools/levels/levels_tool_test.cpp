@@ -240,6 +240,13 @@ TEST(LevelsTool, ImportsSmallImagesByThreshold) {
     const auto broken = levels("import " + shellQuote(root.write("broken.png", "not a png")) + " -o " + shellQuote(root / "c.txt"));
     EXPECT_EQ(broken.exitCode, 2);
     EXPECT_EQ(lineCount(broken.output), 1) << broken.output;
+
+    // The kept fuzz input: a small file whose data chunk claims a gigabyte is refused before
+    // the decoder could reserve it, with the game's own check.
+    const std::string claim = std::string(TESSALUNE_SOURCE_DIR) + "/tests/fuzz/crashes/png/idat-claims-a-gigabyte.png";
+    const auto greedy = levels("import " + shellQuote(claim) + " -o " + shellQuote(root / "d.txt"));
+    EXPECT_EQ(greedy.exitCode, 2);
+    EXPECT_TRUE(contains(greedy.output, "a chunk is longer than the file")) << greedy.output;
 }
 
 TEST(LevelsTool, RefusesWhatTheGameWouldRefuse) {
