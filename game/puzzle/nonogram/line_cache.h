@@ -4,13 +4,17 @@
 // so the same line (same clues, same known cells) is solved again and again. The cache maps
 // a line's clue list and known cells to what the line solver made of them: the solved cells,
 // or "no placement fits". Lines with equal clues share entries, whatever their position.
-// Entries are packed two bits a cell; when the cache outgrows its budget it starts afresh.
+// Entries are packed two bits a cell into one flat block, found through an open-addressing
+// table, so a search that stores millions of lines makes no allocation per entry; when the
+// cache would outgrow its budget it starts afresh.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "game/puzzle/nonogram/cell_state.h"
 
@@ -28,10 +32,22 @@ public:
     // `solved` is ignored when `fits` is false.
     void store(const std::string& key, bool fits, std::span<const GECellState> solved);
 
-    std::size_t size() const { return map_.size(); }
+    std::size_t size() const { return count_; }
 
 private:
-    std::unordered_map<std::string, std::string> map_;
+    // Open addressing over one flat table; the entries' bytes (key, a fits flag, the packed
+    // result) sit one after another in `bytes_`, so storing allocates nothing per entry.
+    struct Slot {
+        std::uint64_t hash = 0;  // 0: free
+        std::uint32_t offset = 0;
+        std::uint32_t keyBytes = 0;
+    };
+
+    std::size_t slotOf(std::uint64_t hash, std::string_view key) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::vector<unsigned char> bytes_;
+    std::size_t count_ = 0;
     std::size_t budget_;
-    std::size_t bytes_ = 0;
 };
