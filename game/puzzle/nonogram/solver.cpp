@@ -517,7 +517,7 @@ bool gcSolver::sampleRow(int y, std::uint32_t& random) {
 }
 
 // Draws an answer row by row from the top, each row from its own placements weighted by the
-// columns (`sampleRow`); a row that fails a few draws sends it one row back. Puzzles with
+// columns (`sampleRow`); a row that fails a few draws sends it back to the row drawn last. Puzzles with
 // more answers than the search could walk through are where this pays: a few draws land on
 // different answers. Bounded draws; the grid is left as it was and an answer found is kept.
 // False when it got stuck.
@@ -529,25 +529,32 @@ bool gcSolver::sampleRows(std::uint32_t seed) {
     // The grids drawn here are all new, so remembering their lines would only fill the cache.
     useCache_ = false;
     int drawsLeft = 3 * height_ + kDrawsPerRow;
+    drawnRows_.clear();
     int y = 0;
     bool stuck = false;
     while (y < height_ && !stuck) {
         rowMarks_[at(y)] = trail_.size();
-        bool open = false;
-        for (int x = 0; x < width_ && !open; ++x) {
-            open = cells_[at(x + y * width_)] == GECellState::Unknown;
+        bool hasOpenCell = false;
+        for (int x = 0; x < width_ && !hasOpenCell; ++x) {
+            hasOpenCell = cells_[at(x + y * width_)] == GECellState::Unknown;
         }
-        bool placed = !open;
+        bool placed = !hasOpenCell;
         for (int draw = 0; draw < kDrawsPerRow && !placed && drawsLeft > 0 && work_ < maxWork_; ++draw) {
             --drawsLeft;
             placed = sampleRow(y, random);
         }
         if (placed) {
+            if (hasOpenCell) {
+                drawnRows_.push_back(y);
+            }
             ++y;
         } else if (drawsLeft <= 0 || work_ >= maxWork_) {
             stuck = true;
-        } else if (y > 0) {
-            --y;
+        } else if (!drawnRows_.empty()) {
+            // Back to the last row that was drawn (rows between were settled by it), to be
+            // drawn anew; with none drawn yet this row is simply drawn again.
+            y = drawnRows_.back();
+            drawnRows_.pop_back();
             undo(rowMarks_[at(y)]);
         }
     }

@@ -156,6 +156,7 @@ private:
     std::vector<double> odds_;
     std::vector<GECellState> sampled_;
     std::vector<std::size_t> rowMarks_;
+    std::vector<int> drawnRows_;
     gcLineSolver lineSolver_;
     gcLineCache cache_;
     bool useCache_ = true;
