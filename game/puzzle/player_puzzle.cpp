@@ -51,6 +51,35 @@ std::string hex64(std::uint64_t value) {
     return text;
 }
 
+// The name as it may be shown and written into the profile: valid UTF-8 without control
+// characters. A file name is any bytes but zero and "/", and a byte that is not text would make
+// the saved profile unreadable; each such byte becomes "?".
+std::string readable(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && at + length <= text.size();
+        for (std::size_t i = 1; valid && i < length; ++i) valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            // No overlong forms, surrogates or values past U+10FFFF.
+            std::uint32_t code = lead & (0x7Fu >> length);
+            for (std::size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+            static const std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        }
+        if (!valid || (length == 1 && (lead < 0x20 || lead == 0x7F))) {
+            out += '?';
+            ++at;
+            continue;
+        }
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
 std::string sizeText(std::uintmax_t width, std::uintmax_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
@@ -98,7 +127,7 @@ bool readClues(GG_PLAYER_PUZZLE& puzzle, std::string_view bytes, const GG_PLAYER
             refuse(puzzle, GEPuzzleVerdict::Unreadable, parseDetail(error));
             return false;
         }
-        puzzle.title = non.title;
+        puzzle.title = readable(non.title);
         clues = non.clues;
         return true;
     }
@@ -107,7 +136,7 @@ bool readClues(GG_PLAYER_PUZZLE& puzzle, std::string_view bytes, const GG_PLAYER
         refuse(puzzle, GEPuzzleVerdict::Unreadable, parseDetail(error));
         return false;
     }
-    if (const GG_HEADER_ENTRY* title = art.find("title")) puzzle.title = title->value;
+    if (const GG_HEADER_ENTRY* title = art.find("title")) puzzle.title = readable(title->value);
     clues = gcClues::fromPicture(art.picture);
     return true;
 }
@@ -115,8 +144,8 @@ bool readClues(GG_PLAYER_PUZZLE& puzzle, std::string_view bytes, const GG_PLAYER
 GG_PLAYER_PUZZLE checkWithWork(const std::string& fileName, std::string_view bytes, const GG_PLAYER_PUZZLE_LIMITS& limits,
                                long long maxWork) {
     GG_PLAYER_PUZZLE puzzle;
-    puzzle.fileName = fileName;
-    puzzle.key = fileName + "#" + hex64(fnv1a64(bytes));
+    puzzle.fileName = readable(fileName);
+    puzzle.key = puzzle.fileName + "#" + hex64(fnv1a64(bytes));
     if (bytes.size() > limits.maxFileBytes) {
         return refuse(puzzle, GEPuzzleVerdict::TooLarge, "the file is larger than " + std::to_string(limits.maxFileBytes) + " bytes");
     }
@@ -206,8 +235,8 @@ std::vector<GG_PLAYER_PUZZLE> readPlayerPuzzles(const std::string& folder, const
         const fs::file_status status = fs::status(path, statError);  // follows a link to its file
         if (fs::is_directory(status)) continue;
         GG_PLAYER_PUZZLE puzzle;
-        puzzle.fileName = name;
-        puzzle.key = name + "#";
+        puzzle.fileName = readable(name);
+        puzzle.key = puzzle.fileName + "#";
         std::string bytes;
         bool more = false;
         if (statError || !fs::is_regular_file(status)) {

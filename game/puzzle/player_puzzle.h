@@ -44,7 +44,7 @@ struct GG_PLAYER_PUZZLE_LIMITS {
 };
 
 struct GG_PLAYER_PUZZLE {
-    std::string fileName;  // as listed in the folder
+    std::string fileName;  // as listed in the folder, with any byte that is not text as "?"
     std::string key;       // file name, "#" and the content's FNV-1a 64 hash in hex
     std::string title;     // the file's own title, when it has one
     GEPuzzleVerdict::Kind verdict = GEPuzzleVerdict::Unreadable;

@@ -262,6 +262,20 @@ TEST_F(PlayerPackTest, PlayableLevelsLoadForPlayAndTheOthersCarryTheirReason) {
     EXPECT_EQ(process.level().picture().toText(), ".#.#.\n#####\n.###.\n..#..\n.....\n");
 }
 
+// A file name may hold any byte; what reaches the list and the saved profile is text.
+TEST(PlayerPuzzles, NamesThatAreNotTextAreShownWithQuestionMarks) {
+    kit::TempRoot folder;
+    folder.write(std::string("bad\x01name\xff\xc3_.txt"), "title: T\xe9\x02st\n\n#\n");
+    folder.write("caf\xc3\xa9 \xe2\x98\x95.txt", "#\n");
+    const std::vector<GG_PLAYER_PUZZLE> puzzles = readPlayerPuzzles(folder.path());
+    ASSERT_EQ(puzzles.size(), 2u);
+    EXPECT_EQ(puzzles[0].fileName, "bad?name??_.txt");
+    EXPECT_TRUE(puzzles[0].playable()) << "read through its real name";
+    EXPECT_EQ(puzzles[0].title, "T??st");
+    EXPECT_EQ(puzzles[0].key.rfind("bad?name??_.txt#", 0), 0u);
+    EXPECT_EQ(puzzles[1].fileName, "caf\xc3\xa9 \xe2\x98\x95.txt") << "real UTF-8 is kept";
+}
+
 TEST_F(PlayerPackTest, ProgressBelongsToTheFileAsItWasAndSkipsRefusedPuzzles) {
     folder.write("a.txt", "#.\n##\n");
     folder.write("b two.txt", "#.\n.#\n");
