@@ -165,9 +165,13 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
         line_[at(i)] = cells_[at(first + i * step)];
     }
     bool beyondOverlap = false;
-    if (stats != nullptr || !useCache_) {
+    if (stats == nullptr && !useCache_) {
+        if (!solveAfterKnownStart(clues.runs)) {
+            return false;
+        }
+    } else if (stats != nullptr) {
         work_ += static_cast<long long>(count) * static_cast<long long>(clues.runs.size() + 1);
-        if (!lineSolver_.solve(clues.runs, line_, stats != nullptr ? &beyondOverlap : nullptr)) {
+        if (!lineSolver_.solve(clues.runs, line_, &beyondOverlap)) {
             return false;
         }
     } else {
@@ -207,6 +211,36 @@ bool gcSolver::solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats) {
         stats->hardLineSteps += beyondOverlap ? 1 : 0;
     }
     return true;
+}
+
+// Solves `line_` for `runs`, leaving out the known cells it starts with up to their last
+// empty one: those hold whole runs, which must be the clue's first ones, and only the rest
+// of the line is solved. Drawn answers fill the grid from the top, so their columns start
+// with more and more known cells; this keeps their line solves to the open part.
+bool gcSolver::solveAfterKnownStart(const std::vector<int>& runs) {
+    const int count = static_cast<int>(line_.size());
+    int cut = 0;            // cells [0, cut) are known, the last of them empty
+    std::size_t used = 0;   // runs those cells hold
+    int run = 0;
+    for (int i = 0; i < count && line_[at(i)] != GECellState::Unknown; ++i) {
+        if (line_[at(i)] == GECellState::Filled) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            if (used == runs.size() || runs[used] != run) {
+                return false;
+            }
+            ++used;
+            run = 0;
+        }
+        cut = i + 1;
+    }
+    work_ += cut + static_cast<long long>(count - cut) * static_cast<long long>(runs.size() - used + 1);
+    if (cut == count) {
+        return used == runs.size();
+    }
+    return lineSolver_.solve(std::span<const int>(runs).subspan(used), std::span<GECellState>(line_).subspan(at(cut)));
 }
 
 // A marked line is also queued, so that propagation visits the few marked lines instead of

@@ -111,6 +111,7 @@ private:
 
     // Line solving. With `stats`, the root's line stage: no cache, and the figures recorded.
     bool solveLine(bool isRow, int index, GG_SOLVE_RESULT* stats);
+    bool solveAfterKnownStart(const std::vector<int>& runs);
     bool propagate(GG_SOLVE_RESULT* stats = nullptr);
     void markRow(int y);
     void markColumn(int x);

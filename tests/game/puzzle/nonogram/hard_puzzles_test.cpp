@@ -262,4 +262,32 @@ TEST(HardPuzzles, ScatteredSingleCellsAgreeWithTheCounter) {
     EXPECT_GT(settledWithoutGuess, verdicts[2] / 2);
 }
 
+// Random pictures with runs of any length (a third of the cells filled), also small enough to
+// count: many have several answers, drawn or searched, whose runs must all be checked.
+TEST(HardPuzzles, SmallRandomPicturesAgreeWithTheCounter) {
+    std::uint32_t state = 77;
+    int several = 0;
+    for (int trial = 0; trial < 80; ++trial) {
+        const int width = 6 + static_cast<int>(nextRandom(state) % 4);
+        const int height = 6 + static_cast<int>(nextRandom(state) % 4);
+        gcPicture picture(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                picture.set(x, y, nextRandom(state) % 3 == 0);
+            }
+        }
+        const gcClues clues = gcClues::fromPicture(picture);
+        SCOPED_TRACE(picture.toText());
+        const int counted = countAnswers(clues);
+        const GG_SOLVE_RESULT result = gcSolver(clues).solve();
+        ASSERT_EQ(result.solutions.size(), static_cast<std::size_t>(counted));
+        ASSERT_EQ(result.verdict, counted == 1 ? GESolveVerdict::Unique : GESolveVerdict::Multiple);
+        for (const gcPicture& answer : result.solutions) {
+            EXPECT_EQ(gcClues::fromPicture(answer), clues);
+        }
+        several += counted == 2 ? 1 : 0;
+    }
+    EXPECT_GT(several, 20);
+}
+
 }  // namespace
