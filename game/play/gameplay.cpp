@@ -13,9 +13,11 @@
 #include "engine/media/sound_manager.h"
 #include "engine/platform/input.h"
 #include "game/play/cell_effects.h"
+#include "game/play/saved_play.h"
 #include "game/play/tutorial.h"
 #include "game/puzzle/events.h"
 #include "game/puzzle/pack_manager.h"
+#include "game/puzzle/progress_profile.h"
 
 namespace {
 
@@ -210,6 +212,7 @@ bool gcGameplay::loadLevel(const std::string& path) {
     if (inTutorial()) process_.processCommand({"is_block", "true"});
     host_.events().send(GEEvent::LevelStarted);
     process_.checkMode = controls_.checkMode();
+    resumed_ = !inTutorial() && restoreKept();
     return true;
 }
 
@@ -302,11 +305,12 @@ void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
         }
     }
     process_.checkMode = controls_.checkMode();
+    if (key == 1 || key == 2) keyboard_.yieldToMouse();
     process_.buttonDown(key, toModel(pointer));
 }
 
 void gcGameplay::pointerMoved(const GG_POINTER& pointer) {
-    if (!running || paused) return;
+    if (!running || paused || keyboard_.selecting()) return;
     process_.pointerMoved(toModel(pointer));
 }
 
@@ -338,7 +342,7 @@ void gcGameplay::playSound(const std::string& name) {
 void gcGameplay::refreshHints() { controls_.setHintCount(static_cast<std::int32_t>(hintsAvailable)); }
 
 void gcGameplay::onCellOpened(gcElement* cell) {
-    if (!running || cell == nullptr) return;
+    if (!running || replaying_ || cell == nullptr) return;
     if (!cell->isPicture()) {
         playSound("emptytileclick");
         return;
@@ -363,7 +367,7 @@ void gcGameplay::onCellOpened(gcElement* cell) {
 }
 
 void gcGameplay::onCellOpenedWrong(gcElement* cell) {
-    if (!running || cell == nullptr) return;
+    if (!running || replaying_ || cell == nullptr) return;
     playSound("errorclick");
     if (!inTutorial() && cell->isPicture()) {
         levelMoney += moneyPerCell;
@@ -372,11 +376,11 @@ void gcGameplay::onCellOpenedWrong(gcElement* cell) {
 }
 
 void gcGameplay::onOpenFinished(const gcCellList*) {
-    if (running && process_.completionFraction() >= 1.0f) end(true);
+    if (running && !replaying_ && process_.completionFraction() >= 1.0f) end(true);
 }
 
 void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
-    if (!running || cells == nullptr) return;
+    if (!running || replaying_ || cells == nullptr) return;
     if (!inTutorial()) {
         for (const gcElement* cell : *cells) {
             if (!cell->openedCorrectly) ++errorsMade;
@@ -424,6 +428,7 @@ void gcGameplay::hintArrived(gcElement& cell) {
 void gcGameplay::end(bool won) {
     if (ended) return;
     ended = true;
+    forgetKept();  // won or lost, the level starts over next time
     host_.events().send(GEEvent::LevelEnded);
     if (won) {
         win();
@@ -553,25 +558,115 @@ void gcGameplay::resetLevelState() {
     hintsGranted = 0;
     levelMoney = 0;
     shownMoney = 0;
+    resumed_ = false;
     effects_.endLevel();
     process_.clear();
     view_.resetLevel();
+    keyboard_.reset();
     bots_.clear();
     // The tick that would have restored the music is gone with the queue.
     restoreMusic(reinterpret_cast<std::uintptr_t>(this));
 }
 
 void gcGameplay::close() {
+    if (keepForResume()) host_.saveGame();
     resetLevelState();
     if (tutorial != nullptr) tutorial->end();
 }
 
 void gcGameplay::restart() {
+    forgetKept();
     const std::string path = levelPath;
     resetLevelState();
     releaseGraphics();
     if (loadLevel(path)) prepareGraphics();
     if (tutorial != nullptr) tutorial->restartLevel();
+}
+
+// --- A level left half-way ---------------------------------------------------------------------------------
+
+KCPropertyMap* gcGameplay::levelRecord() const {
+    KIProgressProfile* profile = host_.progress();
+    const KCLevel* level = currentLevel();
+    if (profile == nullptr || level == nullptr || level->isPlaceholder()) return nullptr;
+    return &profile->writableLevelRecord(level->name());
+}
+
+bool gcGameplay::keepForResume() {
+    if (!running || ended || inTutorial() || process_.fileHash().empty()) return false;
+    KCPropertyMap* record = levelRecord();
+    if (record == nullptr) return false;
+    GG_SAVED_PLAY kept;
+    kept.fileHash = process_.fileHash();
+    kept.elapsed = elapsed;
+    kept.errors = errorsMade;
+    kept.hintsUsed = hintsUsed;
+    kept.hintsAvailable = static_cast<int>(hintsAvailable);
+    kept.hintsGranted = hintsGranted;
+    kept.money = levelMoney;
+    bool anyOpen = false;
+    for (const gcElement* cell : process_.cells(GECellSet::All)) {
+        char letter = '.';
+        if (cell->opened) {
+            // The mode it was opened in: right for its type when correct, the other one when not.
+            letter = cell->isPicture() == cell->openedCorrectly ? 'f' : 'x';
+            anyOpen = true;
+        }
+        kept.cells.push_back(letter);
+    }
+    if (!anyOpen) {
+        forgetSavedPlay(*record);
+        return false;
+    }
+    writeSavedPlay(*record, kept);
+    return true;
+}
+
+void gcGameplay::forgetKept() {
+    if (KCPropertyMap* record = levelRecord()) forgetSavedPlay(*record);
+}
+
+bool gcGameplay::restoreKept() {
+    KCPropertyMap* record = levelRecord();
+    GG_SAVED_PLAY kept;
+    if (record == nullptr || !readSavedPlay(*record, kept)) return false;
+    const gcCellList all = process_.cells(GECellSet::All);
+    // A level file that changed since, a state that no longer fits it, or one that could not
+    // have been left half-way (lost, or complete) starts over.
+    bool fits = kept.fileHash == process_.fileHash() && kept.cells.size() == all.size() && kept.errors < allowedErrors;
+    std::size_t pictureLeft = 0;
+    for (std::size_t i = 0; fits && i < all.size(); ++i) {
+        if (all[i]->isPicture() && !(kept.cells[i] == 'f')) ++pictureLeft;
+    }
+    if (!fits || pictureLeft == 0) {
+        forgetSavedPlay(*record);
+        return false;
+    }
+    // The kept cells open again through the puzzle's own openings, so that the clues, the sets
+    // and the view follow; level play does not count them a second time.
+    replaying_ = true;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (kept.cells[i] != '.') process_.openCell(all[i], kept.cells[i] == 'f' ? GEMode::Fill : GEMode::Cross);
+    }
+    // An opening with no delay still takes two of its bot's ticks (its start, then its end).
+    const auto pending = [&all] {
+        return std::any_of(all.begin(), all.end(), [](const gcElement* cell) { return !cell->pendingBots.empty(); });
+    };
+    for (int tick = 0; tick < 8 && pending(); ++tick) process_.update();
+    replaying_ = false;
+    // Undo begins at the point the player comes back to.
+    process_.history().clear();
+
+    elapsed = kept.elapsed;
+    errorsMade = kept.errors;
+    hintsUsed = kept.hintsUsed;
+    hintsAvailable = static_cast<unsigned>(kept.hintsAvailable);
+    hintsGranted = kept.hintsGranted;
+    levelMoney = kept.money;
+    shownMoney = kept.money;
+    view_.showErrorMarks(errorsMade);
+    refreshHints();
+    return true;
 }
 
 // --- Commands ------------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/play/gameplay_effects.h"
 #include "game/play/gameplay_host.h"
 #include "game/play/grid_view.h"
+#include "game/play/keyboard_play.h"
 #include "game/puzzle/process.h"
 
 class KCLevel;
@@ -77,7 +78,15 @@ public:
     void onControl(std::int32_t control) override;
 
     void restart();
+    // Leaves the level; one left half-way is first kept for resuming (see keepForResume).
     void close();
+    // Writes the running level's state (opened cells, errors, time, hints, money) into the
+    // player's record of the level, to be carried on when the level starts again. Nothing is
+    // kept for a level that ended, a tutorial level, or one with no cell opened yet. True
+    // when a state was written; the caller saves the player.
+    bool keepForResume();
+    // The running level carried on from a kept state when it started.
+    bool resumed() const { return resumed_; }
     void secondChance();
     void pause();
     void resume();
@@ -111,6 +120,8 @@ public:
     gcGameplayEffects& effects() { return effects_; }
     gcControlSet& controls() { return controls_; }
     KEZ::KCBotList& bots() { return bots_; }
+    // Keyboard play: the game passes level play's keys here (arrows, Space, Z, X, H, Tab).
+    gcKeyboardPlay& keyboard() { return keyboard_; }
     bool inTutorial() const;
     // The game's tutorial: a restart begins the level's steps again, closing ends them, and
     // "tutorial::next_step" advances them. Null when the game has none.
@@ -142,6 +153,9 @@ private:
     void win();
     void lose();
     void resetLevelState();
+    KCPropertyMap* levelRecord() const;
+    bool restoreKept();
+    void forgetKept();
     void refreshHints();
     void playSound(const std::string& name);
     GG_POINTER toModel(const GG_POINTER& pointer) const;
@@ -162,9 +176,12 @@ private:
     gcControlSet controls_;
     ControlsInput controlsInput_;
     KEZ::KCBotList bots_;
+    gcKeyboardPlay keyboard_{*this};
     std::unique_ptr<G_SPRITE> background_;
     bool graphicsPrepared_ = false;
     bool musicLowered_ = false;  // the win jingle plays under lowered music
+    bool resumed_ = false;
+    bool replaying_ = false;  // kept cells open again: no sounds, money, errors or end
 
     int defaultMoneyPerCell_ = 0;
     int defaultMoneyPerBonus_ = 0;

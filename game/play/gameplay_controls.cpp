@@ -283,10 +283,15 @@ std::int32_t gcControl_ButtonHint::hideDone(std::uintptr_t self) {
     return 0;
 }
 
-std::int32_t gcControl_ButtonHint::onButtonDown(std::int32_t key) {
-    if (blocked || count == 0 || key != 1 || !hasButtonSprite || !buttonSprite.hitTest()) return 0;
+bool gcControl_ButtonHint::press() {
+    if (blocked || count == 0) return false;
     hide(true);
-    return GEControl::kHandled;
+    return true;
+}
+
+std::int32_t gcControl_ButtonHint::onButtonDown(std::int32_t key) {
+    if (key != 1 || !hasButtonSprite || !buttonSprite.hitTest()) return 0;
+    return press() ? GEControl::kHandled : 0;
 }
 
 std::int32_t gcControl_ButtonHint::update() {

@@ -130,6 +130,8 @@ public:
     void draw() override;
     std::int32_t update() override;
     std::int32_t onButtonDown(std::int32_t key) override;
+    // The button pressed without the pointer (the hint key): false when it is hidden or busy.
+    bool press();
     void loadGraphics() override;
     void releaseGraphics() override;
 

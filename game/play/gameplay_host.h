@@ -9,6 +9,7 @@
 
 class KCPropertyMap;
 class KCPackManager;
+class KIProgressProfile;
 class KCSoundManager;
 struct GG_UNLOCK_RULES;
 
@@ -29,6 +30,9 @@ public:
     virtual int playerItem(const std::string& name) const = 0;
     // The player's statistics map ("money", the streaks, "level_time_min", "hint_use").
     virtual KCPropertyMap* statistics() = 0;
+    // Where the player's per-level records live (a level left half-way is kept there); null
+    // when there is no player.
+    virtual KIProgressProfile* progress() { return nullptr; }
     // The statistic update rules of the economy: addStat keeps a "_max" companion up to date.
     virtual void addStat(const std::string& key, int amount) = 0;
     virtual void resetStat(const std::string& key) = 0;

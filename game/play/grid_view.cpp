@@ -191,6 +191,11 @@ bool gcGridView::loadAmbient(const pugi::xml_node& root, std::string* error) {
     highlightH_ = std::make_unique<G_SPRITE>(std::string(highlight.attribute("horisontal").value()));
     highlightV_->setHotSpot(HS_MID);
     highlightH_->setHotSpot(HS_MID);
+    cursor_.reset();
+    if (const pugi::xml_node cursor = root.child("cursor"); cursor && cursor.attribute("file")) {
+        cursor_ = std::make_unique<G_SPRITE>(std::string(cursor.attribute("file").value()));
+        cursor_->setHotSpot(HS_MID);
+    }
 
     const pugi::xml_node panel = root.child("error_panel");
     if (!panel) return fail(error, "no \"error_panel\" element");
@@ -307,6 +312,7 @@ bool gcGridView::layout(gcProcess& process) {
     if (leftEar_.background) leftEar_.background->setSize(H, leftEar_.size);
     if (highlightH_) highlightH_->setSize(W, static_cast<float>(grid_.elSize.y));
     if (highlightV_) highlightV_->setSize(static_cast<float>(grid_.elSize.x), H);
+    if (cursor_) cursor_->setSize(static_cast<float>(grid_.elSize.x), static_cast<float>(grid_.elSize.y));
     highlightVisible_ = false;
     if (frame_ != nullptr) {
         const int e = static_cast<int>(frame_->minWidth);
@@ -412,11 +418,27 @@ void gcGridView::onSelectionChanged(gcElement* cell, int) {
     highlightAt_ = cell->position;
 }
 
+void gcGridView::highlightCell(const gcElement& cell) {
+    highlightVisible_ = true;
+    highlightAt_ = cell.position;
+}
+
+void gcGridView::setKeyboardCursor(bool shown, int column, int row) {
+    cursorShown_ = shown;
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
 void gcGridView::onCellOpenedWrong(gcElement*) {
     // An allowance larger than the panel shows as many marks as it has slots.
     if (errors_.shown + 1 > errors_.allowed || errors_.shown + 1 > errors_.columns * errors_.rows) return;
     ++errors_.shown;
     errors_.pending.push_back(errors_.ping);
+}
+
+void gcGridView::showErrorMarks(int count) {
+    errors_.reset();
+    for (int i = 0; i < count; ++i) onCellOpenedWrong(nullptr);
 }
 
 void gcGridView::onOpenUndone(const gcCellList* cells) {
@@ -448,6 +470,7 @@ void gcGridView::command(const std::vector<std::string>& tokens) {
 void gcGridView::resetLevel() {
     errors_.reset();
     highlightVisible_ = false;
+    cursorShown_ = false;
     for (CellState& cell : cells_) cell = CellState{};
 }
 
@@ -487,6 +510,7 @@ void gcGridView::loadGraphics() {
     }
     loadTexture(highlightH_.get());
     loadTexture(highlightV_.get());
+    loadTexture(cursor_.get());
     errors_.mark.loadTexture();
     errors_.lock.loadTexture();
     loadTexture(errors_.background.get());
@@ -511,6 +535,7 @@ void gcGridView::releaseGraphics() {
     }
     releaseTexture(highlightH_.get());
     releaseTexture(highlightV_.get());
+    releaseTexture(cursor_.get());
     errors_.mark.releaseTexture();
     errors_.lock.releaseTexture();
     releaseTexture(errors_.background.get());
@@ -589,6 +614,11 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
         highlightV_->drawAt(highlightAt_.x, geometry_.top + H * 0.5f);
     }
     drawCells(process);
+    if (cursorShown_ && cursor_) {
+        if (const gcElement* cell = process.cellAt(cursorColumn_, cursorRow_)) {
+            cursor_->drawAt(cell->position.x, cell->position.y);
+        }
+    }
     drawNumbers(left_, process);
     drawNumbers(top_, process);
     drawCellEffects(process);

@@ -146,8 +146,16 @@ public:
     // Error panel and highlight state.
     GG_ERROR_PANEL& errorPanel() { return errors_; }
     void setAllowedErrors(int allowed) { errors_.allowed = allowed; }
+    // The panel shows `count` errors at once (a level carried on from where it was left).
+    void showErrorMarks(int count);
     bool highlightVisible() const { return highlightVisible_; }
     KS_VECTOR2 highlightCentre() const { return highlightAt_; }
+    // The row and column highlight on `cell` (the keyboard cursor moves it as the pointer does).
+    void highlightCell(const gcElement& cell);
+    // The keyboard's cell cursor: drawn over (column, row) while shown, with the ambient
+    // file's optional "cursor" image.
+    void setKeyboardCursor(bool shown, int column, int row);
+    bool keyboardCursorShown() const { return cursorShown_; }
 
     // "errors", "is_visible", flag.
     void command(const std::vector<std::string>& tokens);
@@ -188,6 +196,10 @@ private:
     std::unique_ptr<G_SPRITE> highlightV_;
     KS_VECTOR2 highlightAt_;
     bool highlightVisible_ = false;
+    std::unique_ptr<G_SPRITE> cursor_;
+    bool cursorShown_ = false;
+    int cursorColumn_ = 0;
+    int cursorRow_ = 0;
     GG_ERROR_PANEL errors_;
     KCFontRef money_;
     std::unique_ptr<G_SPRITE> moneyIcon_;  // "sprite" of "sunime" (optional)

@@ -13,6 +13,7 @@
 #include "game/puzzle/elements_drag_bot.h"
 #include "game/puzzle/events.h"
 #include "game/puzzle/hint_seed.h"
+#include "game/puzzle/nonogram/content_hash.h"
 
 gcProcess::gcProcess() {
     for (int key : {GECellSet::All, GECellSet::Filled, GECellSet::FilledAndOpened, GECellSet::Selected}) {
@@ -37,6 +38,7 @@ bool gcProcess::startLevel(std::string_view xml, GG_PARSE_ERROR* error) {
     loadCells(level_.types, grid_);
     assignBonuses(grid_.bonuses);
     buildClues();
+    fileHash_ = contentHash(xml);
     return true;
 }
 
@@ -118,6 +120,7 @@ void gcProcess::clear() {
     }
     // Commands first: they let go of the cells they scheduled.
     history_.clear();
+    fileHash_.clear();
     numbers_.clear();
     for (auto& [key, list] : sets_) {
         list.clear();
@@ -413,7 +416,11 @@ void gcProcess::buttonUp(int key, const GG_POINTER&) {
     if (controls != nullptr) {
         controls->onButtonUp(key);
     }
-    commitSelection(modeOfButton(key), false);
+    // Only a mouse button ends a drag: a key let go meanwhile (an arrow of the keyboard's
+    // line, any other key) must not open the line in the fill mode.
+    if (key == 1 || key == 2) {
+        commitSelection(modeOfButton(key), false);
+    }
 }
 
 void gcProcess::update() {

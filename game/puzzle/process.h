@@ -143,6 +143,9 @@ public:
     gcNumbers& numbers() { return numbers_; }
     const gcNumbers& numbers() const { return numbers_; }
     const gcLevelFile& level() const { return level_; }
+    // The hash of the running level's file text (empty without a level): saved progress on
+    // the level is tied to it.
+    const std::string& fileHash() const { return fileHash_; }
 
 private:
     void handleLevelStarted() { onLevelStarted(); }
@@ -153,6 +156,7 @@ private:
 
     GG_GRID grid_;
     gcLevelFile level_;  // the loaded file; the view reads its sprite descriptions
+    std::string fileHash_;
     std::vector<std::unique_ptr<gcElement>> owned_;
     gcCellSets sets_;
     gcNumbers numbers_;

@@ -24,6 +24,16 @@ std::string optionsHelp() {
         if (left.size() < 22) left.resize(22, ' ');
         text += left + " " + option.help + "\n";
     }
+    text +=
+        "\nKeys in a level:\n"
+        "  arrows                move the cell cursor\n"
+        "  Space or Z            fill the cell under the cursor\n"
+        "  X                     cross the cell under the cursor\n"
+        "  Shift + arrows        select a line; releasing Shift opens it\n"
+        "  Ctrl+Z                undo the last opening\n"
+        "  H                     use a hint\n"
+        "  Tab                   switch between filling and crossing\n"
+        "  Escape                pause\n";
     return text;
 }
 

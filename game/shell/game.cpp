@@ -408,7 +408,11 @@ std::int32_t gcGame::keyDown(std::int32_t code) {
         return 1;
     }
     context_.windowManager.buttonDown(code);
-    if (levelPlaying()) gameplay->buttonDown(code);
+    if (levelPlaying()) {
+        const bool shift = gInput != nullptr && gInput->isDown(KEZ::VK::kShift);
+        const bool control = gInput != nullptr && gInput->isDown(KEZ::VK::kControl);
+        if (!gameplay->keyboard().keyDown(code, shift, control)) gameplay->buttonDown(code);
+    }
     dirty_ = true;
     return 1;
 }
@@ -416,7 +420,7 @@ std::int32_t gcGame::keyDown(std::int32_t code) {
 std::int32_t gcGame::keyUp(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
     context_.windowManager.buttonUp(code);
-    if (levelPlaying() && !gameplay->paused) gameplay->buttonUp(code);
+    if (levelPlaying() && !gameplay->paused && !gameplay->keyboard().keyUp(code)) gameplay->buttonUp(code);
     dirty_ = true;
     return 1;
 }
@@ -484,6 +488,8 @@ void gcGame::teardown(bool save) {
 
 void gcGame::saveAll() {
     const std::string folder = gConfig().userFolder();
+    // A level still on screen (the window lost focus, the game is closing) is kept as it is.
+    if (gameplay && levelPlaying()) gameplay->keepForResume();
     if (gcPlayer* player = currentPlayer()) context_.packManager.storeProgress(*player);
     const bool players = context_.playerManager.savePlayers(folder);
     const bool settings = players && saveSettingsCopy(folder);

@@ -22,6 +22,8 @@ int gcGameGameplayHost::playerItem(const std::string& name) const {
     return player != nullptr ? player->itemCount(name) : 0;
 }
 
+KIProgressProfile* gcGameGameplayHost::progress() { return game_.currentPlayer(); }
+
 KCPropertyMap* gcGameGameplayHost::statistics() {
     gcPlayer* player = game_.currentPlayer();
     return player != nullptr ? &player->statistics : nullptr;

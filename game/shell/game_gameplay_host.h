@@ -17,6 +17,7 @@ public:
     bool hasPlayer() const override;
     int playerItem(const std::string& name) const override;
     KCPropertyMap* statistics() override;
+    KIProgressProfile* progress() override;
     void addStat(const std::string& key, int amount) override;
     void resetStat(const std::string& key) override;
     int lives() const override;

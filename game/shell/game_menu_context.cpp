@@ -174,4 +174,6 @@ void gcGameMenuContext::startTutorial(const std::string& levelName) {
 
 bool gcGameMenuContext::levelPlaying() const { return game_.levelPlaying() && !game_.gameplay->ended; }
 
+bool gcGameMenuContext::levelResumed() const { return levelPlaying() && game_.gameplay->resumed(); }
+
 std::uint32_t gcGameMenuContext::milliseconds() const { return KEZ::systemMilliseconds(); }

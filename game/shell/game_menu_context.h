@@ -57,6 +57,7 @@ public:
     void saveLives() override;
     void startTutorial(const std::string& levelName) override;
     bool levelPlaying() const override;
+    bool levelResumed() const override;
     std::uint32_t milliseconds() const override;
 
 private:

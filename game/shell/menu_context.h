@@ -97,6 +97,8 @@ public:
     virtual void startTutorial(const std::string& levelName) = 0;
     // A level is being played: on screen and not yet won or lost.
     virtual bool levelPlaying() const = 0;
+    // The level on screen carried on from where the player left it.
+    virtual bool levelResumed() const { return false; }
     // The frame clock's millisecond reading (seeds the start window's tip).
     virtual std::uint32_t milliseconds() const = 0;
 };

@@ -45,12 +45,39 @@ void gcWindow_GameStart::onOpenBegin() {
         }
         label->setTextWide(formatLevelNumber(numberFormat, level != nullptr ? level->properties.find("number").asString : ""));
     }
+    showResumeChoice(*context);
     auto* tip = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(3);
-    if (tip == nullptr || settings.size() == 0) return;
+    // The tips are the settings' numbered keys.
+    std::size_t tips = 0;
+    while (settings.contains(std::to_string(tips))) ++tips;
+    if (tip == nullptr || tips == 0) return;
     hintSeed = context->milliseconds();
-    if (settings.size() > 1) advanceHintSeed();
-    const std::string key = tipKey(hintSeed, settings.size());
+    if (tips > 1) advanceHintSeed();
+    const std::string key = tipKey(hintSeed, tips);
     tip->setTextWide(context->localize(settings.find(key).asString));
+}
+
+void gcWindow_GameStart::showResumeChoice(gcMenuContext& context) {
+    const bool resumed = context.levelResumed();
+    auto* startOver = gui->root->findChild(6);
+    auto* play = gui->root->findChild(1);
+    if (startOver == nullptr || play == nullptr) return;  // a layout without the choice
+    if (!placesSaved) {
+        playX = play->transform->posX;
+        startOverX = startOver->transform->posX;
+        placesSaved = true;
+    }
+    startOver->setVisible(resumed);
+    // Alone, the play button stands where the start-over one would be paired with it.
+    play->transform->posX = resumed ? playX : (playX + startOverX) * 0.5f;
+    if (auto* heading = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(5)) {
+        if (!headingSaved) {
+            headingText = heading->text;
+            headingSaved = true;
+        }
+        const std::string resumedKey = settings.find("resumed").asString;
+        heading->setTextWide(resumed && !resumedKey.empty() ? context.localize(resumedKey) : headingText);
+    }
 }
 
 void gcWindow_GameStart::onClosed() {
@@ -62,5 +89,13 @@ void gcWindow_GameStart::onClosed() {
 }
 
 void gcWindow_GameStart::onClick(std::int32_t object) {
+    if (object == 6) {
+        // Start over: the level as new, still paused under the closing window.
+        if (gcMenuContext* context = gcMenuContext::get()) {
+            context->runCommand("gameplay::restart");
+            context->runCommand("gameplay::pause");
+        }
+        manager->hide(name, false);
+    }
     if (object == 1) manager->hide(name, false);
 }

@@ -226,6 +226,19 @@ TEST_F(Actions, ButtonsChooseTheModeAndTheSecondButtonCancels) {
     EXPECT_EQ(process.history().size(), 1u);
     EXPECT_FALSE(process.cellAt(0, 1)->opened);
 
+    // A keyboard key let go during a right-button drag does not end it in the fill mode.
+    process.buttonDown(2, at(0, 1, 0, 1));
+    process.pointerMoved(at(2, 1, 0, 2));
+    process.buttonUp(39, at(2, 1, 0, 3));
+    EXPECT_EQ(process.history().size(), 1u);
+    EXPECT_EQ(selected().size(), 3u);
+    process.buttonUp(2, at(2, 1, 0, -1));
+    runFrames(3);
+    EXPECT_EQ(process.history().size(), 2u);
+    EXPECT_TRUE(process.cellAt(0, 1)->opened);
+    EXPECT_FALSE(process.cellAt(0, 1)->openedCorrectly) << "crossed, as the right button does";
+    EXPECT_FALSE(process.cellAt(3, 1)->opened);
+
     // With check mode off the left button crosses.
     process.checkMode = false;
     EXPECT_EQ(process.modeOfButton(1), GEMode::Cross);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -251,31 +252,36 @@ protected:
     }
 
     std::string playersFile() const { return user.path() + "/Lumigrove/Tessalune/players.xml"; }
+
+    // A new profile through the greeting's profile line, made the current one, back at the title.
+    void createProfile(const std::u16string& name, const char* typed) {
+        auto* top = dynamic_cast<gcWindow_TitleTop*>(windows().findShown("Title_Top"));
+        ASSERT_NE(top, nullptr);
+        float x = 0.0f;
+        float y = 0.0f;
+        top->textOrigin(x, y);
+        y += 0.7f * top->halfHeight + 2.0f;
+        ASSERT_TRUE(top->overProfileLine(x, y));
+        clickAt(x, y);
+        ASSERT_TRUE(waitAtRest("Players"));
+        clickObject("Players", 5);
+        ASSERT_TRUE(waitAtRest("Players_EditBox"));
+        typeName(name, typed);
+        clickObject("Players_EditBox", 3);
+        ASSERT_TRUE(stepUntil([] { return gone("Players_EditBox"); }, 10s));
+        ASSERT_NE(context().playerManager.findPlayer(name), nullptr);
+        ASSERT_TRUE(waitAtRest("Players"));
+        clickObject("Players", 8);
+        ASSERT_TRUE(waitAtRest("Title"));
+        ASSERT_EQ(player().name, name);
+    }
 };
 
 TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     boot();
 
     // --- A new profile through the greeting's profile line ---------------------------------
-    auto* top = dynamic_cast<gcWindow_TitleTop*>(windows().findShown("Title_Top"));
-    ASSERT_NE(top, nullptr);
-    float x = 0.0f;
-    float y = 0.0f;
-    top->textOrigin(x, y);
-    y += 0.7f * top->halfHeight + 2.0f;
-    ASSERT_TRUE(top->overProfileLine(x, y));
-    clickAt(x, y);
-    ASSERT_TRUE(waitAtRest("Players"));
-    clickObject("Players", 5);
-    ASSERT_TRUE(waitAtRest("Players_EditBox"));
-    typeName(u"Anna", "Anna");
-    clickObject("Players_EditBox", 3);
-    ASSERT_TRUE(stepUntil([] { return gone("Players_EditBox"); }, 10s));
-    ASSERT_NE(context().playerManager.findPlayer(u"Anna"), nullptr);
-    ASSERT_TRUE(waitAtRest("Players"));
-    clickObject("Players", 8);
-    ASSERT_TRUE(waitAtRest("Title"));
-    ASSERT_EQ(player().name, u"Anna");
+    createProfile(u"Anna", "Anna");
 
     // --- Play: the packs, pack01's levels, level 1 through its start window -----------------
     clickObject("Title", 1);
@@ -451,6 +457,117 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     EXPECT_EQ(savedStars(restored, "pack01.01"), 3) << "the first win survived the restart";
     EXPECT_EQ(savedStars(restored, "pack01.02"), 3) << "the second run won level 2";
     EXPECT_NEAR(restored.attribute("music_volume").as_float(-1.0f), chosenMusic, 1e-4f);
+}
+
+// A level left half-way waits for the player: leaving it through the pause menu keeps its cells,
+// errors and time in the saved profile; after a restart of the game its start window says so
+// and play carries on; "Start over" gives a fresh level; a game closed in the middle of a level
+// keeps it too; and a kept state whose level file no longer matches is not played back.
+TEST_F(GameScenario, ALevelLeftHalfWayIsCarriedOnAfterARestart) {
+    boot();
+    createProfile(u"Bea", "Bea");
+    const auto toLevelStart = [&] {
+        clickObject("Title", 1);
+        ASSERT_TRUE(waitAtRest("Packs"));
+        clickItem(firstPack());
+        ASSERT_TRUE(waitAtRest("Levels"));
+        clickItem(*firstPack().level(0));
+        ASSERT_TRUE(stepUntil([] { return atRest("GP_Tutorial_Question") || atRest("GP_Start"); }, 30s));
+        if (atRest("GP_Tutorial_Question")) clickObject("GP_Tutorial_Question", 4);
+        ASSERT_TRUE(waitAtRest("GP_Start"));
+    };
+    const auto keptEntry = [&] {
+        pugi::xml_document players;
+        if (!players.load_file(playersFile().c_str())) return std::string("(no file)");
+        for (const pugi::xpath_node& found : savedPlayer(players, "Bea").select_nodes(".//level")) {
+            if (std::string(found.node().attribute("name").value()).rfind("pack01", 0) != 0) continue;
+            return std::string(found.node().find_child_by_attribute("param", "key", "resume").attribute("value").value());
+        }
+        return std::string("(no level)");
+    };
+
+    // --- Two cells opened, one of them wrong, then the level left through the pause menu ----
+    toLevelStart();
+    EXPECT_FALSE(play().resumed());
+    EXPECT_FALSE(object("GP_Start", 6)->visible) << "nothing to start over";
+    clickObject("GP_Start", 1);
+    ASSERT_TRUE(stepUntil([] { return gone("GP_Start") && levelLive(); }, 10s));
+    gcElement* right = cellsOf(true).front();
+    gcElement* wrong = cellsOf(false).front();
+    for (gcElement* cell : {right, wrong}) {
+        clickCell(*cell);
+        ASSERT_TRUE(stepUntil([&] { return cell->opened; }, 5s));
+    }
+    stepFrames(5);
+    ASSERT_EQ(play().errorsMade, 1);
+    const float elapsed = play().elapsed;
+    const std::pair<int, int> rightAt{right->column, right->row};
+    const std::pair<int, int> wrongAt{wrong->column, wrong->row};
+    pressKey(SDLK_ESCAPE);
+    ASSERT_TRUE(waitAtRest("GP_Menu"));
+    clickObject("GP_Menu", 3);
+    ASSERT_TRUE(waitAtRest("Confirm_Close_Lvl"));
+    clickObject("Confirm_Close_Lvl", 3);
+    ASSERT_TRUE(waitAtRest("Levels"));
+    EXPECT_FALSE(play().running);
+    EXPECT_FALSE(keptEntry().empty()) << "saved as the level was left";
+
+    // --- The game again: the start window offers the kept level, play carries on ------------
+    quit();
+    boot();
+    ASSERT_EQ(player().name, u"Bea");
+    toLevelStart();
+    EXPECT_TRUE(play().resumed());
+    EXPECT_TRUE(object("GP_Start", 6)->visible);
+    const auto cellAt = [](std::pair<int, int> at) { return play().process().cellAt(at.first, at.second); };
+    EXPECT_TRUE(cellAt(rightAt)->opened && cellAt(rightAt)->openedCorrectly);
+    EXPECT_TRUE(cellAt(wrongAt)->opened && !cellAt(wrongAt)->openedCorrectly);
+    EXPECT_EQ(play().process().cells(GECellSet::FilledAndOpened).size(), 1u);
+    EXPECT_EQ(play().errorsMade, 1);
+    EXPECT_EQ(play().view().errorPanel().shown, 1);
+    EXPECT_NEAR(play().elapsed, elapsed, 0.01f);
+    clickObject("GP_Start", 1);
+    ASSERT_TRUE(stepUntil([] { return gone("GP_Start") && levelLive(); }, 10s));
+    EXPECT_TRUE(cellAt(rightAt)->opened);
+    EXPECT_EQ(play().errorsMade, 1) << "the kept cells are not counted twice";
+
+    // --- Closing the game in the middle of the level keeps it as well ----------------------
+    quit();
+    EXPECT_FALSE(keptEntry().empty());
+    boot();
+    toLevelStart();
+    ASSERT_TRUE(play().resumed());
+
+    // --- "Start over": a fresh level, and nothing kept any more ----------------------------
+    clickObject("GP_Start", 6);
+    ASSERT_TRUE(stepUntil([] { return gone("GP_Start") && levelLive(); }, 10s));
+    EXPECT_FALSE(play().resumed());
+    EXPECT_FALSE(cellAt(rightAt)->opened);
+    EXPECT_FALSE(cellAt(wrongAt)->opened);
+    EXPECT_EQ(play().errorsMade, 0);
+    EXPECT_LT(play().elapsed, elapsed);
+
+    // --- A kept state for another version of the level file is not played back -------------
+    clickCell(*cellAt(rightAt));
+    ASSERT_TRUE(stepUntil([&] { return cellAt(rightAt)->opened; }, 5s));
+    quit();
+    {
+        std::string kept = keptEntry();
+        ASSERT_GE(kept.size(), 16u);
+        pugi::xml_document players;
+        ASSERT_TRUE(players.load_file(playersFile().c_str()));
+        for (const pugi::xpath_node& found : players.select_nodes("//param[@key='resume']")) {
+            std::string value = found.node().attribute("value").value();
+            if (value.size() >= 16) value.replace(0, 16, "0000000000000000");
+            found.node().attribute("value").set_value(value.c_str());
+        }
+        ASSERT_TRUE(players.save_file(playersFile().c_str()));
+    }
+    boot();
+    toLevelStart();
+    EXPECT_FALSE(play().resumed());
+    EXPECT_FALSE(object("GP_Start", 6)->visible);
+    EXPECT_FALSE(cellAt(rightAt)->opened);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// gcKeyboardPlay: solving a level from the keyboard.
+//
+// Arrow keys move a cell cursor over the grid (the row and column highlight follows it);
+// Space or Z opens the cell under it as the left mouse button would, X as the right one;
+// Shift + arrows stretches a line selection from the cursor that is opened when Shift is
+// released, exactly as a mouse drag is (the same events, errors and undo); Ctrl+Z undoes the
+// last opening, H uses a hint, Tab turns the fill/cross switch. Mouse and keys can be mixed.
+#pragma once
+
+#include <cstdint>
+
+class gcGameplay;
+class gcElement;
+
+class gcKeyboardPlay {
+public:
+    explicit gcKeyboardPlay(gcGameplay& gameplay) : gameplay_(gameplay) {}
+
+    // True when the key was level play's (the caller then does nothing else with it). Keys
+    // are not taken while no level runs, while it is paused or after it ended.
+    bool keyDown(std::int32_t code, bool shift, bool control);
+    // Releasing Shift opens a selection made with Shift + arrows; true when there was one.
+    bool keyUp(std::int32_t code);
+
+    // A new level: the cursor goes back to the first cell and hides until the next arrow.
+    void reset();
+
+    // A Shift selection is open: the pointer passing over the grid leaves it alone.
+    bool selecting() const { return selecting_; }
+    // A mouse button went down: a drag of its own begins, and Shift's release is no longer ours.
+    void yieldToMouse() { selecting_ = false; }
+
+    int column() const { return column_; }
+    int row() const { return row_; }
+
+private:
+    bool accepting() const;
+    bool move(std::int32_t code, bool shift);
+    bool openAtCursor(int button);
+    bool switchMode();
+    bool useHint();
+    gcElement* cursorCell() const;
+    void showCursor();
+
+    gcGameplay& gameplay_;
+    int column_ = 0;
+    int row_ = 0;
+    bool shown_ = false;
+    bool selecting_ = false;  // a Shift selection of ours is open
+};
