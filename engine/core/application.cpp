@@ -81,6 +81,7 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
     // the two share nothing, and each costs a noticeable part of the time to the first frame.
     std::future<bool> audio;
     if (services != nullptr) {
+        services->startDisplay();
         audio = std::async(std::launch::async, [services] { return services->openAudio(); });
         // Without a window (or a renderer for it) nothing can be shown; the game's onMain turns
         // a negative result into its start-up failure code.

@@ -38,6 +38,11 @@ public:
     // and reports the primary display's size. False when the window cannot be created.
     virtual bool createWindowAndInput(const std::string& title, int width, int height,
                                       int& desktopWidth, int& desktopHeight) = 0;
+    // Called on the main thread before the engine starts any thread of its own. Starting the
+    // display system can fork a helper process (an X session without a message bus gets one
+    // launched), and a fork beside running threads can leave the helper stuck on a lock one of
+    // them held: whatever may fork happens here, alone.
+    virtual void startDisplay() {}
     // Creates the renderer for the window and applies the display mode. False on failure.
     virtual bool createRenderer(int width, int height, bool fullscreen,
                                 bool keepDesktopResolution) = 0;

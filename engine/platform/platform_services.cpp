@@ -39,6 +39,8 @@ bool KCPlatformServices::createRenderer(int width, int height, bool fullscreen, 
 
 bool KCPlatformServices::openAudio() { return audio_ && audio_->open(); }
 
+void KCPlatformServices::startDisplay() { startVideo(); }
+
 void KCPlatformServices::closeAudio() {
     if (audio_) audio_->close();
 }

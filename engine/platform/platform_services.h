@@ -23,6 +23,7 @@ public:
                               int& desktopHeight) override;
     bool createRenderer(int width, int height, bool fullscreen, bool keepDesktopResolution) override;
     bool openAudio() override;
+    void startDisplay() override;
     void applyDisplayMode(int width, int height, bool fullscreen, bool keepDesktopResolution) override;
     void setClearColor(std::uint32_t argb) override;
     std::int32_t beginFrame() override;

@@ -51,6 +51,8 @@ SDL_Surface* makeIcon() {
     return icon;
 }
 
+}  // namespace
+
 // SDL's video subsystem and the OpenGL library are started once and stay loaded until the
 // process ends. Windows may come and go (tests, display changes), and reloading Mesa's drivers
 // for each gains nothing; drivers unloaded mid-process also leave their allocations without a
@@ -58,17 +60,15 @@ SDL_Surface* makeIcon() {
 // SDL would turn SIGINT and SIGTERM into a quit event that only a program pumping events and
 // honouring close requests notices; tools do neither and would ignore both. Without SDL's
 // handlers a signal keeps its usual effect, and the game installs its own that end the loop.
-bool startVideoOnce() {
+bool startVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     return started;
 }
 
-}  // namespace
-
 KCSystemWindow::KCSystemWindow(std::int32_t w, std::int32_t h) : width(w), height(h) {
     gSystemWindow = this;
-    videoReady_ = startVideoOnce();
+    videoReady_ = startVideo();
     SDL_DisplayMode mode{};
     if (videoReady_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         desktopWidth = mode.w;

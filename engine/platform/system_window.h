@@ -24,6 +24,11 @@ struct KS_LETTERBOX {
 };
 KS_LETTERBOX fitInto(std::int32_t w, std::int32_t h, std::int32_t areaW, std::int32_t areaH);
 
+// Starts SDL's video subsystem and loads the OpenGL library, once per process (later calls
+// return the first result). The first call may fork a helper (a message bus for the X
+// session): make it before other threads run.
+bool startVideo();
+
 class KCSystemWindow {
 public:
     SDL_Window* handle = nullptr;

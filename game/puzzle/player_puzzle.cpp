@@ -9,6 +9,7 @@
 #include "engine/core/text/png_chunks.h"
 #include "engine/platform/texture.h"
 #include "game/puzzle/nonogram/clues.h"
+#include "game/puzzle/nonogram/content_hash.h"
 #include "game/puzzle/nonogram/image_picture.h"
 #include "game/puzzle/nonogram/non_file.h"
 #include "game/puzzle/nonogram/solver.h"
@@ -39,16 +40,6 @@ bool endsWithNoCase(const std::string& text, std::string_view suffix) {
                       [](char a, char b) {
                           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                       });
-}
-
-std::string hex64(std::uint64_t value) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-        value >>= 4;
-    }
-    return text;
 }
 
 // The name as it may be shown and written into the profile: valid UTF-8 without control
@@ -145,7 +136,7 @@ GG_PLAYER_PUZZLE checkWithWork(const std::string& fileName, std::string_view byt
                                long long maxWork) {
     GG_PLAYER_PUZZLE puzzle;
     puzzle.fileName = readable(fileName);
-    puzzle.key = puzzle.fileName + "#" + hex64(fnv1a64(bytes));
+    puzzle.key = puzzle.fileName + "#" + contentHash(bytes);
     if (bytes.size() > limits.maxFileBytes) {
         return refuse(puzzle, GEPuzzleVerdict::TooLarge, "the file is larger than " + std::to_string(limits.maxFileBytes) + " bytes");
     }
@@ -194,15 +185,6 @@ bool readPrefix(const fs::path& path, std::uintmax_t limit, std::string& bytes, 
 }
 
 }  // namespace
-
-std::uint64_t fnv1a64(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 bool isPuzzleFileName(const std::string& fileName) {
     return endsWithNoCase(fileName, ".non") || endsWithNoCase(fileName, ".png") || endsWithNoCase(fileName, ".txt") ||

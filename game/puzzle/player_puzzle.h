@@ -55,9 +55,6 @@ struct GG_PLAYER_PUZZLE {
     bool playable() const { return verdict == GEPuzzleVerdict::Playable; }
 };
 
-// FNV-1a 64 of the bytes.
-std::uint64_t fnv1a64(std::string_view bytes);
-
 // Reads one puzzle from the bytes of the file `fileName` (the extension chooses the format:
 // ".non", ".png", anything else text art) and checks it.
 GG_PLAYER_PUZZLE checkPlayerPuzzle(const std::string& fileName, std::string_view bytes,

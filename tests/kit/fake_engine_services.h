@@ -45,6 +45,7 @@ public:
                               int& outHeight) override;
     bool createRenderer(int width, int height, bool fullscreen, bool keepDesktop) override;
     bool openAudio() override;
+    void startDisplay() override { record("startDisplay"); }
     void applyDisplayMode(int width, int height, bool fullscreen, bool keepDesktop) override;
     void setClearColor(std::uint32_t argb) override;
     std::int32_t beginFrame() override;

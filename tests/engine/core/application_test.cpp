@@ -151,11 +151,14 @@ TEST_F(ApplicationDeathTest, ProgramEndsAtOnceWhileAWorkerStillRuns) {
 TEST_F(Application, InitializeCreatesInOrderThenCallsOnInit) {
     kit::InstalledServices services;
     EXPECT_EQ(gApplication.initialize("Title"), KCResult::kNoCallback);
+    // The display starts first, before the sound device's thread exists (starting it may fork).
+    ASSERT_FALSE(services->calls.empty());
+    EXPECT_EQ(services->calls.front(), "startDisplay");
     // The sound device opens beside the window and the renderer, so only those two are ordered.
     EXPECT_EQ(services->only({"createWindowAndInput", "createRenderer"}),
               (std::vector<std::string>{"createWindowAndInput", "createRenderer"}));
     EXPECT_EQ(services->only({"openAudio"}).size(), 1u);
-    EXPECT_EQ(services->calls.size(), 3u);
+    EXPECT_EQ(services->calls.size(), 4u);
     EXPECT_EQ(services->lastTitle, "Title");
     EXPECT_EQ(gApplication.title, "Title");
     EXPECT_EQ(gApplication.desktopWidth, 1920);
