@@ -68,8 +68,9 @@ void gcWindow_GameStart::showResumeChoice(gcMenuContext& context) {
         placesSaved = true;
     }
     startOver->setVisible(resumed);
-    // Alone, the play button stands where the start-over one would be paired with it.
-    play->transform->posX = resumed ? playX : (playX + startOverX) * 0.5f;
+    // The play button's described place is its place alone; paired, it stands as far to the
+    // left of that place as the start-over button stands to its right.
+    play->transform->posX = resumed ? 2.0f * playX - startOverX : playX;
     if (auto* heading = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(5)) {
         if (!headingSaved) {
             headingText = heading->text;

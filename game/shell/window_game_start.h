@@ -3,7 +3,7 @@
 // Play is paused while it is open; closing it (object 1) starts play and the level's tutorial.
 // A level carried on from where the player left it says so (label 5 shows the settings'
 // "resumed" text instead of its own) and offers to start over (object 6, shown only then; the
-// two buttons then stand side by side).
+// play button then moves left so that the two stand side by side).
 #pragma once
 
 #include <string>

@@ -568,6 +568,7 @@ TEST_F(GameScenario, ALevelLeftHalfWayIsCarriedOnAfterARestart) {
     EXPECT_FALSE(play().resumed());
     EXPECT_FALSE(object("GP_Start", 6)->visible);
     EXPECT_FALSE(cellAt(rightAt)->opened);
+    quit();
 }
 
 }  // namespace
