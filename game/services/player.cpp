@@ -38,7 +38,13 @@ gcPlayer& gcPlayer::operator=(const gcPlayer& other) {
 void gcPlayer::loadFromElement(const pugi::xml_node& element) {
     KCPlayer::loadFromElement(element);
     hasPurchased = playerFlagValue(element.attribute("inapp_bought").value());
-    health.loadHealth(element.child("health"));
+    if (const pugi::xml_node lives = element.child("health")) {
+        health.loadHealth(lives);
+    } else {
+        // A profile written without its lives (by hand, or by an older game) starts with all of
+        // them, as a new one does, not with none.
+        health.lives = health.maxLives();
+    }
     statistics.loadFromXml(element.child("statistic"));
 }
 

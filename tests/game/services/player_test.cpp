@@ -1,6 +1,8 @@
 // A player's statistics, its element in players.xml and what loading makes of odd values.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <pugixml.hpp>
 
 #include "game/services/player.h"
@@ -54,6 +56,25 @@ TEST(PlayerElement, LoadingReadsFlagsByFirstCharacterAndAbsentVolumesAsZero) {
         EXPECT_EQ(player.passedTutorial, c.passedTutorial) << c.element;
         EXPECT_EQ(player.gameCursor, c.gameCursor) << c.element;
         EXPECT_EQ(player.soundVolume, 0.0f) << c.element;
+    }
+}
+
+TEST(PlayerElement, AProfileWithoutItsLivesHasAllOfThemAndAWrittenCountIsKept) {
+    const char* items = R"(<playeritems><item name="life" count="5"/></playeritems>)";
+    struct Case {
+        std::string element;
+        int lives;
+    };
+    const Case cases[] = {
+        {std::string("<player>") + items + "</player>", 5},
+        {std::string("<player>") + items + R"(<health increment="false" count="2" countdown="0"/></player>)", 2},
+        {std::string("<player>") + items + R"(<health increment="false" count="0" countdown="0"/></player>)", 0},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document document;
+        gcPlayer player;
+        player.loadFromElement(parse(document, c.element.c_str()));
+        EXPECT_EQ(player.health.lives, c.lives) << c.element;
     }
 }
 
