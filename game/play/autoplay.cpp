@@ -2,9 +2,20 @@
 
 #include <cmath>
 
+#include "engine/platform/input.h"
 #include "game/play/gameplay.h"
 #include "game/puzzle/nonogram/cell_state.h"
 #include "game/puzzle/nonogram/line_solver.h"
+
+void gcEnginePointerSink::move(int x, int y) {
+    if (gInput != nullptr) gInput->pointerMoved(x, y);
+}
+void gcEnginePointerSink::press(int key) {
+    if (gInput != nullptr) gInput->buttonDown(key);
+}
+void gcEnginePointerSink::release(int key) {
+    if (gInput != nullptr) gInput->buttonUp(key);
+}
 
 namespace {
 

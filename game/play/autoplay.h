@@ -22,6 +22,15 @@ public:
     virtual void release(int key) = 0;
 };
 
+// The engine's input object: the calls the window's message pump makes for a real mouse, so
+// everything sent here reaches the game through its own routing.
+class gcEnginePointerSink : public KIPointerSink {
+public:
+    void move(int x, int y) override;
+    void press(int key) override;
+    void release(int key) override;
+};
+
 struct GG_AUTOPLAY_DRAG {
     GG_POINT from;
     GG_POINT to;

@@ -3,28 +3,8 @@
 #include <cstdlib>
 
 #include "engine/core/property_map.h"
-#include "engine/platform/input.h"
 #include "game/play/gameplay.h"
 #include "game/play/play_target.h"
-
-namespace {
-
-// The pointer of the engine's input object: the same calls the window's message pump makes,
-// so the events reach level play through the game's own routing.
-class InputSink : public KIPointerSink {
-public:
-    void move(int x, int y) override {
-        if (gInput != nullptr) gInput->pointerMoved(x, y);
-    }
-    void press(int key) override {
-        if (gInput != nullptr) gInput->buttonDown(key);
-    }
-    void release(int key) override {
-        if (gInput != nullptr) gInput->buttonUp(key);
-    }
-};
-
-}  // namespace
 
 gcPlaySession::gcPlaySession() = default;
 gcPlaySession::~gcPlaySession() = default;
@@ -72,7 +52,7 @@ bool gcPlaySession::resolve(const KCPackManager& packs, std::string& levelName, 
 bool gcPlaySession::update(gcGameplay& gameplay, float delta) {
     if (autoplay_) {
         if (!player_) {
-            sink_ = std::make_unique<InputSink>();
+            sink_ = std::make_unique<gcEnginePointerSink>();
             player_ = std::make_unique<gcAutoplay>(gameplay, *sink_);
         }
         if (gameplay.running && gameplay.levelStarts != seenStarts_) {

@@ -30,21 +30,6 @@
 
 namespace {
 
-// The engine's input object: the calls the window's message pump makes for a real mouse and
-// keyboard, so everything the driver does reaches the game through its own routing.
-class InputSink : public KIPointerSink {
-public:
-    void move(int x, int y) override {
-        if (gInput != nullptr) gInput->pointerMoved(x, y);
-    }
-    void press(int key) override {
-        if (gInput != nullptr) gInput->buttonDown(key);
-    }
-    void release(int key) override {
-        if (gInput != nullptr) gInput->buttonUp(key);
-    }
-};
-
 constexpr float kGlideSpeed = 900.0f;   // pixels per second of the pointer's glide
 constexpr float kSettle = 0.25f;        // the pointer rests on a target before clicking
 constexpr float kHold = 0.08f;          // a click's press
@@ -83,7 +68,7 @@ bool usableButton(const KEZ::KC_GUI_BUTTON5* button) {
 
 }  // namespace
 
-gcDemoDriver::gcDemoDriver(gcGame& game) : game_(game), sink_(std::make_unique<InputSink>()) {
+gcDemoDriver::gcDemoDriver(gcGame& game) : game_(game), sink_(std::make_unique<gcEnginePointerSink>()) {
     if (game_.gameplay) autoplay_ = std::make_unique<gcAutoplay>(*game_.gameplay, *sink_, kCellsPerSecond);
     if (const gcPlayer* current = game_.currentPlayer()) {
         previousPlayer_ = current->name;
