@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "game/puzzle/nonogram/difficulty.h"
 #include "game/puzzle/nonogram/level_file.h"
 #include "game/puzzle/nonogram/non_file.h"
+#include "game/puzzle/nonogram/sat/sat_search.h"
 #include "game/puzzle/nonogram/solver.h"
 #include "tools/levels/level_builder.h"
 #include "tools/levels/png_import.h"
@@ -23,11 +25,19 @@ struct GG_TIMED_RESULT {
     double milliseconds = 0.0;
 };
 
-GG_TIMED_RESULT timedSolve(const gcClues& clues, const GG_OPTIONS& options) {
+// `drawn` is the picture the file draws, when it draws one: if it fits the clues it is one
+// answer for certain, and the search only looks for another.
+GG_TIMED_RESULT timedSolve(const gcClues& clues, const std::optional<gcPicture>& drawn, const GG_OPTIONS& options) {
     const auto start = std::chrono::steady_clock::now();
     GG_SOLVE_LIMITS limits;
     limits.maxWork = options.maxWorkMillions * 1'000'000;
-    GG_TIMED_RESULT timed{gcSolver(clues).solve(limits), 0.0};
+    gcSatSearch residueSearch;
+    gcSolver solver(clues);
+    solver.useResidueSearch(&residueSearch);
+    if (drawn) {
+        solver.knowAnswer(*drawn);
+    }
+    GG_TIMED_RESULT timed{solver.solve(limits), 0.0};
     timed.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return timed;
 }
@@ -39,7 +49,7 @@ const char* logicName(const GG_SOLVE_RESULT& result) {
     if (result.verdict != GESolveVerdict::Unique) {
         return "not-line-solvable";
     }
-    return result.branches > 0 ? "needs-search" : "needs-probing";
+    return result.branches > 0 || result.deadEnds > 0 ? "needs-search" : "needs-probing";
 }
 
 std::string fixed(double value, int decimals) {
@@ -52,7 +62,8 @@ std::string fixed(double value, int decimals) {
 std::string progressText(const GG_SOLVE_RESULT& result, const GG_OPTIONS& options) {
     return "reached the work limit of " + std::to_string(options.maxWorkMillions) +
            " million steps (--max-work) after " + std::to_string(result.branches) + " guesses, " +
-           std::to_string(result.depth) + " deep; " + std::to_string(result.decidedBeforeSearch) + " of " +
+           std::to_string(result.depth) + " deep, and " + std::to_string(result.deadEnds) +
+           " dead ends of the satisfiability search; " + std::to_string(result.decidedBeforeSearch) + " of " +
            std::to_string(result.cells) + " cells were decided before guessing";
 }
 
@@ -82,7 +93,7 @@ void printCheckLine(const GG_PUZZLE_SOURCE& source, const GG_TIMED_RESULT& timed
         }
     }
     std::cout << " sweeps=" << result.sweeps << " probed=" << result.probedCells << " branches=" << result.branches
-              << " time=" << fixed(timed.milliseconds, 3) << "ms\n";
+              << " dead_ends=" << result.deadEnds << " time=" << fixed(timed.milliseconds, 3) << "ms\n";
     if (result.verdict == GESolveVerdict::Multiple) {
         std::cout << "two of the answers:\n" << result.solutions[0].toText() << "\n" << result.solutions[1].toText();
     }
@@ -218,7 +229,7 @@ int compile(const GG_OPTIONS& options) {
     if (status != kExitOk) {
         return status;
     }
-    if (!options.skipCheck && !acceptable(source, timedSolve(source.clues, options).result, options)) {
+    if (!options.skipCheck && !acceptable(source, timedSolve(source.clues, source.picture, options).result, options)) {
         return kExitRejected;
     }
     return writeText(options.output, level.toXml()) ? kExitOk : kExitBadInput;
@@ -242,7 +253,7 @@ int check(const GG_OPTIONS& options) {
             worsen(levelStatus);
             continue;
         }
-        const GG_TIMED_RESULT timed = timedSolve(source.clues, options);
+        const GG_TIMED_RESULT timed = timedSolve(source.clues, source.picture, options);
         printCheckLine(source, timed, options);
         // A unique answer must be the drawn picture; anything else is a solver fault.
         if (timed.result.verdict == GESolveVerdict::Unique && source.picture &&
@@ -267,7 +278,7 @@ int solve(const GG_OPTIONS& options) {
     if (!loadPuzzle(options.files.front(), source)) {
         return kExitBadInput;
     }
-    const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
+    const GG_SOLVE_RESULT result = timedSolve(source.clues, source.picture, options).result;
     switch (result.verdict) {
         case GESolveVerdict::Unique:
             std::cout << result.solutions.front().toText();
@@ -306,7 +317,7 @@ int import(const GG_OPTIONS& options) {
             std::cerr << path << ": warning: no pixel is darker than the threshold " << options.threshold
                       << ", so the picture is empty\n";
         }
-        const GG_SOLVE_RESULT result = timedSolve(gcClues::fromPicture(art.picture), options).result;
+        const GG_SOLVE_RESULT result = timedSolve(gcClues::fromPicture(art.picture), art.picture, options).result;
         if (result.verdict != GESolveVerdict::Unique && art.picture.filledCount() > 0) {
             if (enforce) {
                 std::cerr << path << ": the imported picture has " << verdictText(result, options) << "\n";
@@ -323,7 +334,7 @@ int import(const GG_OPTIONS& options) {
         if (!loadPuzzle(path, source)) {
             return kExitBadInput;
         }
-        const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
+        const GG_SOLVE_RESULT result = timedSolve(source.clues, source.picture, options).result;
         if (result.verdict == GESolveVerdict::Unique) {
             art.picture = result.solutions.front();
             if (enforce && options.requireLineSolvable && !result.lineSolvable) {
@@ -403,7 +414,7 @@ int curve(const GG_OPTIONS& options) {
                 worsen(kExitBadInput);
                 continue;
             }
-            const GG_SOLVE_RESULT result = timedSolve(source.clues, options).result;
+            const GG_SOLVE_RESULT result = timedSolve(source.clues, source.picture, options).result;
             if (result.verdict != GESolveVerdict::Unique) {
                 std::cerr << path << ": " << verdictText(result, options) << "\n";
                 worsen(kExitRejected);

@@ -33,7 +33,8 @@ const std::string kUsage = std::string() +
     "difficulty score (--score, curve): the solver's own work, in points that add up:\n"
     "  size 2 x log2(cells); start 10 x the share the first pass leaves open; passes 1.5 per pass\n"
     "  after the first; lines 15 x the share of line deductions that need more than simple overlap;\n"
-    "  probing 5 + 25 x the share of cells only trial and error decides; guesses 10 x log2(1 + guesses).\n"
+    "  probing 5 + 25 x the share of cells only trial and error decides; guesses 10 x log2(1 + guesses\n"
+    "  + dead ends of the satisfiability search that takes over from guessing on hard puzzles).\n"
     "  Small line-solvable pictures score about 10-20, large ones 25-40; above 40 needs probing.\n";
 
 int usage() {

@@ -18,6 +18,8 @@ GG_DIFFICULTY measureDifficulty(const GG_SOLVE_RESULT& result) {
     if (result.probedCells > 0) {
         difficulty.probing = 5.0 + 25.0 * static_cast<double>(result.probedCells) / cells;
     }
-    difficulty.guesses = 10.0 * std::log2(1.0 + static_cast<double>(result.branches));
+    // A residue search makes no guesses of ours; its dead ends stand for the wrong ones.
+    difficulty.guesses = 10.0 * std::log2(1.0 + static_cast<double>(result.branches) +
+                                          static_cast<double>(result.deadEnds));
     return difficulty;
 }

@@ -7,6 +7,10 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// Line-solver steps the own search may spend before a residue search takes over: about
+// 0.15 s of an optimised build.
+constexpr long long kOwnSearchFirst = 20'000'000;
+
 GECellState opposite(GECellState value) {
     return value == GECellState::Filled ? GECellState::Empty : GECellState::Filled;
 }
@@ -80,6 +84,28 @@ bool gcSolver::cluesFit(std::string& reason) const {
         return false;
     }
     return true;
+}
+
+bool gcSolver::fitsClues(const gcPicture& picture) const {
+    if (picture.width() != width_ || picture.height() != height_) {
+        return false;
+    }
+    const gcClues clues = gcClues::fromPicture(picture);
+    auto same = [](const std::vector<Line>& lines, const std::vector<gcClueLine>& drawn) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<int> runs;
+            for (int length : drawn[i]) {
+                if (length > 0) {
+                    runs.push_back(length);
+                }
+            }
+            if (runs != lines[i].runs) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return same(rows_, clues.rows) && same(columns_, clues.columns);
 }
 
 void gcSolver::reset() {
@@ -698,6 +724,24 @@ void gcSolver::search(GG_SOLVE_RESULT& result) {
     }
 }
 
+void gcSolver::searchResidue(GG_SOLVE_RESULT& result) {
+    std::vector<std::vector<int>> rows;
+    std::vector<std::vector<int>> columns;
+    for (const Line& line : rows_) {
+        rows.push_back(line.runs);
+    }
+    for (const Line& line : columns_) {
+        columns.push_back(line.runs);
+    }
+    const GG_RESIDUE residue{width_, height_, &rows, &columns, &cells_};
+    const GG_RESIDUE_OUTCOME outcome = residueSearch_->decide(residue, answers_, maxWork_ - work_);
+    work_ += outcome.work;
+    result.deadEnds = outcome.deadEnds;
+    if (!outcome.finished) {
+        result.verdict = GESolveVerdict::Undecided;
+    }
+}
+
 GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     GG_SOLVE_RESULT result;
     result.cells = width_ * height_;
@@ -706,6 +750,9 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     maxWork_ = limits.maxWork;
     reset();
+    if (!known_.empty() && fitsClues(known_)) {
+        answers_.push_back(known_);
+    }
     const bool linesFit = propagate(&result);
     result.work = work_;
     if (!linesFit) {
@@ -726,6 +773,8 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
         }
     }
     result.decidedBeforeSearch = result.cells - unknownCount();
+    // The residue search, when there is one, decides everything still open after the draws.
+    bool handedOver = false;
     if (open() && unknownCount() > 0) {
         drawAnswers();
         if (open()) {
@@ -736,8 +785,23 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
                 dive(&answers_.front());
             }
         }
+        if (open() && residueSearch_ != nullptr) {
+            handedOver = true;
+            // The own search first, briefly: it settles most puzzles probing leaves a little
+            // open faster than setting up the residue search would.
+            const long long limit = maxWork_;
+            const std::size_t root = trail_.size();
+            maxWork_ = std::min(limit, work_ + kOwnSearchFirst);
+            search(result);
+            maxWork_ = limit;
+            if (open() && result.verdict == GESolveVerdict::Undecided) {
+                result.verdict = GESolveVerdict::None;
+                undo(root);
+                searchResidue(result);
+            }
+        }
     }
-    if (open()) {
+    if (open() && !handedOver) {
         search(result);
     }
     result.work = work_;

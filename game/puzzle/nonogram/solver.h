@@ -72,15 +72,52 @@ struct GG_SOLVE_RESULT {
     int decidedBeforeSearch = 0;   // cells known when the first guess was made (or at the end)
     int cells = 0;                 // cells in the grid
     long branches = 0;             // guesses made by the search
+    long long deadEnds = 0;        // contradictions met by a residue search (which makes no guesses of ours)
     int depth = 0;                 // deepest nesting of guesses
     long long work = 0;            // line-solver steps spent (see `GG_SOLVE_LIMITS`)
 
     std::vector<gcPicture> solutions;  // none, the one, or the first two found
 };
 
+// What line solving and probing leave open, handed to a `gcResidueSearch`.
+struct GG_RESIDUE {
+    int width = 0;
+    int height = 0;
+    const std::vector<std::vector<int>>* rows = nullptr;     // runs of each row, no zeros
+    const std::vector<std::vector<int>>* columns = nullptr;  // runs of each column
+    const std::vector<GECellState>* cells = nullptr;         // row-major, Unknown where open
+};
+
+struct GG_RESIDUE_OUTCOME {
+    bool finished = false;  // false when the work limit ran out first
+    long long work = 0;     // spent, in line-solver steps or their equivalent
+    long long deadEnds = 0; // contradictions met on the way
+};
+
+// A stronger search than the solver's own guessing, for callers that carry one (the level
+// tool). The solver hands it the grid after its cheap stages; every cell known then is
+// known for certain, so the search only has to decide the open ones.
+class gcResidueSearch {
+public:
+    virtual ~gcResidueSearch() = default;
+
+    // Adds answers to `answers` (which holds those found so far) until there are two or no
+    // other answer exists, within `maxWork`.
+    virtual GG_RESIDUE_OUTCOME decide(const GG_RESIDUE& residue, std::vector<gcPicture>& answers,
+                                      long long maxWork) = 0;
+};
+
 class gcSolver {
 public:
     explicit gcSolver(const gcClues& clues);
+
+    // A picture known to be an answer (the one a puzzle was drawn from): the work is then to
+    // find a second one or show there is none. Ignored unless it fits the clues.
+    void knowAnswer(const gcPicture& answer) { known_ = answer; }
+
+    // With a residue search, the open cells after draws go to it instead of the dives and the
+    // guessing search. Not owned; must outlive `solve`.
+    void useResidueSearch(gcResidueSearch* search) { residueSearch_ = search; }
 
     GG_SOLVE_RESULT solve(const GG_SOLVE_LIMITS& limits = {});
 
@@ -100,6 +137,7 @@ private:
     };
 
     bool cluesFit(std::string& reason) const;
+    bool fitsClues(const gcPicture& picture) const;
     void reset();
 
     // Cells and the trail.
@@ -137,6 +175,7 @@ private:
     void drawAnswers();
     int chooseBranchCell(GECellState& first) const;
     void search(GG_SOLVE_RESULT& result);
+    void searchResidue(GG_SOLVE_RESULT& result);
 
     int width_ = 0;
     int height_ = 0;
@@ -179,6 +218,8 @@ private:
     std::vector<int> emptyReach_;
     std::vector<std::pair<int, GECellState>> agreed_;
 
+    gcResidueSearch* residueSearch_ = nullptr;
+    gcPicture known_;
     long long work_ = 0;
     long long maxWork_ = GG_SOLVE_LIMITS::kDefaultMaxWork;
     int probes_ = 0;
