@@ -15,11 +15,21 @@
 // - Stripes/SIDE: single cells on every third diagonal: answers without number;
 // - Ones/SIDE/SEED: single cells scattered at random, none side by side: answers without
 //   number (the two answers shown must differ and fit the clues, which proves it).
+// - Sparse/SIDE/SEED: random pictures, a third of the cells filled, runs of any length:
+//   answers without number, but far apart for guessing (line logic decides nothing);
+// - SparseClues/SIDE/SEED: the same from the clues alone, without the drawn picture.
 // One benchmark per puzzle; counters give the verdict (0 none, 1 unique, 2 several, 3 gave
-// up), whether it is the expected one, the guesses and the thread CPU time of one decision.
+// up), whether it is the expected one, the guesses, the dead ends of the satisfiability
+// search and the thread CPU time of one decision.
+//
+// The checker is the level tool's: the solver with the satisfiability search for what probing
+// leaves open, starting from the drawn picture when the puzzle has one. With CHECKER=game in
+// the environment it is the game's: the solver alone, from the clues alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <random>
@@ -27,9 +37,29 @@
 #include <vector>
 
 #include "bench/nonogram_hard_puzzles.h"
+#include "game/puzzle/nonogram/sat/sat_search.h"
 #include "game/puzzle/nonogram/solver.h"
 
 namespace {
+
+bool gameChecker() {
+    const char* checker = std::getenv("CHECKER");
+    return checker != nullptr && std::strcmp(checker, "game") == 0;
+}
+
+// One decision the way the chosen checker makes it.
+GG_SOLVE_RESULT check(const gcClues& clues, const gcPicture* drawn) {
+    if (gameChecker()) {
+        return gcSolver(clues).solve();
+    }
+    gcSatSearch residueSearch;
+    gcSolver solver(clues);
+    solver.useResidueSearch(&residueSearch);
+    if (drawn != nullptr) {
+        solver.knowAnswer(*drawn);
+    }
+    return solver.solve();
+}
 
 enum class Family { Random, Switches };
 
@@ -91,19 +121,19 @@ bool makeUnique(gcPicture& picture, std::mt19937& random) {
     return false;
 }
 
-const std::vector<gcClues>& puzzleSet(Family family, int side) {
-    static std::map<std::pair<Family, int>, std::vector<gcClues>> sets;
+const std::vector<gcPicture>& puzzleSet(Family family, int side) {
+    static std::map<std::pair<Family, int>, std::vector<gcPicture>> sets;
     const auto key = std::make_pair(family, side);
     const auto found = sets.find(key);
     if (found != sets.end()) {
         return found->second;
     }
-    std::vector<gcClues>& set = sets[key];
+    std::vector<gcPicture>& set = sets[key];
     std::mt19937 random(static_cast<unsigned>(side) * 7919u + static_cast<unsigned>(family) * 104729u);
     for (int attempt = 0; attempt < 10 && static_cast<int>(set.size()) < kPerSet; ++attempt) {
         gcPicture picture = family == Family::Random ? randomPicture(random, side, 0.6) : switchLattice(random, side);
         if (makeUnique(picture, random)) {
-            set.push_back(gcClues::fromPicture(picture));
+            set.push_back(picture);
         }
     }
     return set;
@@ -118,7 +148,7 @@ double threadCpuMilliseconds() {
 void decide(benchmark::State& state, Family family) {
     const int side = static_cast<int>(state.range(0));
     const std::size_t index = static_cast<std::size_t>(state.range(1));
-    const std::vector<gcClues>& set = puzzleSet(family, side);
+    const std::vector<gcPicture>& set = puzzleSet(family, side);
     if (index >= set.size()) {
         state.SkipWithError("the generator made fewer puzzles of this size");
         return;
@@ -127,13 +157,14 @@ void decide(benchmark::State& state, Family family) {
     double milliseconds = 0;
     for (auto _ : state) {
         const double start = threadCpuMilliseconds();
-        result = gcSolver(set[index]).solve();
+        result = check(gcClues::fromPicture(set[index]), &set[index]);
         milliseconds = threadCpuMilliseconds() - start;
         benchmark::DoNotOptimize(result);
     }
     state.counters["unique"] = result.verdict == GESolveVerdict::Unique ? 1 : 0;
     state.counters["line_solvable"] = result.lineSolvable ? 1 : 0;
     state.counters["guesses"] = static_cast<double>(result.branches);
+    state.counters["dead_ends"] = static_cast<double>(result.deadEnds);
     state.counters["cpu_ms"] = milliseconds;
 }
 
@@ -147,12 +178,13 @@ double verdictCode(GESolveVerdict verdict) {
     return 3;
 }
 
-void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict expected) {
+void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict expected,
+                 const gcPicture* drawn = nullptr) {
     GG_SOLVE_RESULT result;
     double milliseconds = 0;
     for (auto _ : state) {
         const double start = threadCpuMilliseconds();
-        result = gcSolver(clues).solve();
+        result = check(clues, drawn);
         milliseconds = threadCpuMilliseconds() - start;
         benchmark::DoNotOptimize(result);
     }
@@ -170,6 +202,7 @@ void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict e
     state.counters["verdict"] = verdictCode(result.verdict);
     state.counters["line_solvable"] = result.lineSolvable ? 1 : 0;
     state.counters["guesses"] = static_cast<double>(result.branches);
+    state.counters["dead_ends"] = static_cast<double>(result.deadEnds);
     state.counters["cpu_ms"] = milliseconds;
 }
 
@@ -177,19 +210,23 @@ int side(const benchmark::State& state) { return static_cast<int>(state.range(0)
 
 void BM_Broken(benchmark::State& state) {
     const auto seed = static_cast<std::uint32_t>(state.range(1));
-    decideBuilt(state, gcClues::fromPicture(hard_puzzles::checkerBroken(side(state), seed)), GESolveVerdict::Unique);
+    const gcPicture picture = hard_puzzles::checkerBroken(side(state), seed);
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Unique, &picture);
 }
 void BM_Whole(benchmark::State& state) {
-    decideBuilt(state, gcClues::fromPicture(hard_puzzles::checkerWhole(side(state))), GESolveVerdict::Multiple);
+    const gcPicture picture = hard_puzzles::checkerWhole(side(state));
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Multiple, &picture);
 }
 void BM_Clash(benchmark::State& state) {
     decideBuilt(state, hard_puzzles::checkerClash(side(state), side(state) / 2), GESolveVerdict::None);
 }
 void BM_Diamond(benchmark::State& state) {
-    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesDiamond(side(state))), GESolveVerdict::Unique);
+    const gcPicture picture = hard_puzzles::onesDiamond(side(state));
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Unique, &picture);
 }
 void BM_Stripes(benchmark::State& state) {
-    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesStripes(side(state), 3)), GESolveVerdict::Multiple);
+    const gcPicture picture = hard_puzzles::onesStripes(side(state), 3);
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Multiple, &picture);
 }
 
 void builtSizes(benchmark::internal::Benchmark* bench, int seeds,
@@ -204,7 +241,28 @@ void builtSizes(benchmark::internal::Benchmark* bench, int seeds,
 
 void BM_Ones(benchmark::State& state) {
     const auto seed = static_cast<std::uint32_t>(state.range(1));
-    decideBuilt(state, gcClues::fromPicture(hard_puzzles::onesScattered(side(state), seed)), GESolveVerdict::Multiple);
+    const gcPicture picture = hard_puzzles::onesScattered(side(state), seed);
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Multiple, &picture);
+}
+
+gcPicture sparsePicture(int side, std::uint32_t seed) {
+    std::uint32_t state = seed * 7919u + static_cast<std::uint32_t>(side);
+    gcPicture picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            picture.set(x, y, hard_puzzles::nextRandom(state) % 3 == 0);
+        }
+    }
+    return picture;
+}
+
+void BM_Sparse(benchmark::State& state) {
+    const gcPicture picture = sparsePicture(side(state), static_cast<std::uint32_t>(state.range(1)));
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Multiple, &picture);
+}
+void BM_SparseClues(benchmark::State& state) {
+    const gcPicture picture = sparsePicture(side(state), static_cast<std::uint32_t>(state.range(1)));
+    decideBuilt(state, gcClues::fromPicture(picture), GESolveVerdict::Multiple);
 }
 
 void BM_Random(benchmark::State& state) { decide(state, Family::Random); }
@@ -229,3 +287,5 @@ BENCHMARK(BM_Clash)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b,
 BENCHMARK(BM_Diamond)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Stripes)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {15, 20, 30, 50, 76, 100}); });
+BENCHMARK(BM_Sparse)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {20, 40, 60, 80, 100}); });
+BENCHMARK(BM_SparseClues)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {20, 40, 60}); });

@@ -49,7 +49,7 @@ const char* logicName(const GG_SOLVE_RESULT& result) {
     if (result.verdict != GESolveVerdict::Unique) {
         return "not-line-solvable";
     }
-    return result.branches > 0 || result.deadEnds > 0 ? "needs-search" : "needs-probing";
+    return result.decidedBeforeSearch < result.cells ? "needs-search" : "needs-probing";
 }
 
 std::string fixed(double value, int decimals) {

@@ -18,8 +18,10 @@ GG_DIFFICULTY measureDifficulty(const GG_SOLVE_RESULT& result) {
     if (result.probedCells > 0) {
         difficulty.probing = 5.0 + 25.0 * static_cast<double>(result.probedCells) / cells;
     }
-    // A residue search makes no guesses of ours; its dead ends stand for the wrong ones.
-    difficulty.guesses = 10.0 * std::log2(1.0 + static_cast<double>(result.branches) +
-                                          static_cast<double>(result.deadEnds));
+    // A residue search makes no guesses of ours; its dead ends stand for the wrong ones, when
+    // probing could not finish the picture (a residue search run before probing may have met
+    // dead ends on a puzzle probing then settles).
+    const double deadEnds = result.decidedBeforeSearch < result.cells ? static_cast<double>(result.deadEnds) : 0.0;
+    difficulty.guesses = 10.0 * std::log2(1.0 + static_cast<double>(result.branches) + deadEnds);
     return difficulty;
 }

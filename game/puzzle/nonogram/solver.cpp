@@ -7,8 +7,10 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// Line-solver steps the own search may spend before a residue search takes over: about
-// 0.15 s of an optimised build.
+// Line-solver steps probing, draws and the own search may spend before a residue search
+// takes over: about 70, 175 and 140 ms of an optimised build.
+constexpr long long kProbeFirst = 10'000'000;
+constexpr long long kDrawFirst = 25'000'000;
 constexpr long long kOwnSearchFirst = 20'000'000;
 
 GECellState opposite(GECellState value) {
@@ -724,7 +726,7 @@ void gcSolver::search(GG_SOLVE_RESULT& result) {
     }
 }
 
-void gcSolver::searchResidue(GG_SOLVE_RESULT& result) {
+bool gcSolver::searchResidue(GG_SOLVE_RESULT& result, long long maxWork) {
     std::vector<std::vector<int>> rows;
     std::vector<std::vector<int>> columns;
     for (const Line& line : rows_) {
@@ -734,12 +736,10 @@ void gcSolver::searchResidue(GG_SOLVE_RESULT& result) {
         columns.push_back(line.runs);
     }
     const GG_RESIDUE residue{width_, height_, &rows, &columns, &cells_};
-    const GG_RESIDUE_OUTCOME outcome = residueSearch_->decide(residue, answers_, maxWork_ - work_);
+    const GG_RESIDUE_OUTCOME outcome = residueSearch_->decide(residue, answers_, maxWork);
     work_ += outcome.work;
-    result.deadEnds = outcome.deadEnds;
-    if (!outcome.finished) {
-        result.verdict = GESolveVerdict::Undecided;
-    }
+    result.deadEnds += outcome.deadEnds;
+    return outcome.finished;
 }
 
 GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
@@ -761,8 +761,38 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     const int unknownAfterLines = unknownCount();
     result.lineSolvable = unknownAfterLines == 0;
+    // With a known answer and a residue search, probing first gets a share of the work only.
+    // Where it runs out, the picture is large and open, and probing it can spend most of the
+    // work deciding nothing: draws and the residue search then tell far sooner whether there
+    // is another answer, the residue search with half the work left. Probing goes on after it when the puzzle has
+    // one answer or the residue search did not finish, for the figures the difficulty
+    // measure reads; when it has shown the answer unique, nothing runs after probing.
+    bool settled = false;
     if (!result.lineSolvable) {
-        const bool probesFit = probe();
+        const bool handOver = residueSearch_ != nullptr && !answers_.empty();
+        const long long limit = maxWork_;
+        if (handOver) {
+            maxWork_ = std::min(limit, work_ + kProbeFirst);
+        }
+        bool probesFit = probe();
+        if (handOver) {
+            const bool cutShort = work_ >= maxWork_;
+            maxWork_ = limit;
+            if (probesFit && cutShort && unknownCount() > 0) {
+                // Draws first, with a share of their own: a few line passes settle the pictures of
+                // countless answers spread evenly (single cells) without setting up the
+                // residue search; on others they get stuck and step back at length.
+                maxWork_ = std::min(limit, work_ + kDrawFirst);
+                drawAnswers();
+                maxWork_ = limit;
+                if (open()) {
+                    settled = searchResidue(result, (maxWork_ - work_) / 2);
+                }
+                if (open()) {
+                    probesFit = probe();
+                }
+            }
+        }
         result.probes = probes_;
         result.probedCells = unknownAfterLines - unknownCount();
         if (!probesFit) {
@@ -774,8 +804,8 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     result.decidedBeforeSearch = result.cells - unknownCount();
     // The residue search, when there is one, decides everything still open after the draws.
-    bool handedOver = false;
-    if (open() && unknownCount() > 0) {
+    bool handedOver = settled;
+    if (!settled && open() && unknownCount() > 0) {
         drawAnswers();
         if (open()) {
             // Both dives run even when the first gets stuck: the second still tries the
@@ -797,7 +827,9 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
             if (open() && result.verdict == GESolveVerdict::Undecided) {
                 result.verdict = GESolveVerdict::None;
                 undo(root);
-                searchResidue(result);
+                if (!searchResidue(result, maxWork_ - work_)) {
+                    result.verdict = GESolveVerdict::Undecided;
+                }
             }
         }
     }

@@ -175,7 +175,7 @@ private:
     void drawAnswers();
     int chooseBranchCell(GECellState& first) const;
     void search(GG_SOLVE_RESULT& result);
-    void searchResidue(GG_SOLVE_RESULT& result);
+    bool searchResidue(GG_SOLVE_RESULT& result, long long maxWork);
 
     int width_ = 0;
     int height_ = 0;

@@ -246,11 +246,11 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
     // switches to it only after a thousand conflicts, most of the time spent on large grids.
     solver.set("stabilizeonly", 1);
     Encoder encoder(solver, residue, backwardClauses_);
-    // Building costs about a line-solver step per clause; it stops between lines at the limit.
+    // Setting up stops between lines at the limit.
     bool fits = true;
     for (int line = 0; line < residue.height + residue.width && fits; ++line) {
-        if (encoder.clauses() >= maxWork) {
-            outcome.work = encoder.clauses();
+        if (encoder.clauses() * kStepsPerClause >= maxWork) {
+            outcome.work = encoder.clauses() * kStepsPerClause;
             return outcome;
         }
         fits = line < residue.height
@@ -258,7 +258,7 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
                    : encoder.addLine((*residue.columns)[at(line - residue.height)], residue.height,
                                      line - residue.height, false);
     }
-    outcome.work = encoder.clauses();
+    outcome.work = encoder.clauses() * kStepsPerClause;
     if (!fits) {
         outcome.finished = true;  // a line that cannot be completed: no further answer
         return outcome;
@@ -277,12 +277,13 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
         }
     }
 
+    const long long perConflict = std::max(kMinStepsPerConflict, encoder.clauses() / kClausesPerStep);
     Budget budget(0);
     solver.connect_learner(&budget);
     solver.connect_terminator(&budget);
     outcome.finished = true;
     while (answers.size() < 2) {
-        const long long left = (maxWork - outcome.work) / kStepsPerConflict;
+        const long long left = (maxWork - outcome.work) / perConflict;
         if (left <= 0) {
             outcome.finished = false;
             break;
@@ -290,7 +291,7 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
         budget.setLeft(budget.used() + left);
         const long long before = budget.used();
         const int answer = solver.solve();
-        outcome.work += (budget.used() - before) * kStepsPerConflict;
+        outcome.work += (budget.used() - before) * perConflict;
         if (answer == 20) {
             break;  // nothing else fits: the answers found are all there are
         }

@@ -21,14 +21,21 @@
 
 class gcSatSearch : public gcResidueSearch {
 public:
-    // Work charged per conflict the solver meets, in line-solver steps: about what one costs
-    // in time on large grids, so the one work limit means the same wall time for both kinds
-    // of search.
-    static constexpr long long kStepsPerConflict = 4'000;
+    // Work charged per conflict the solver meets, in line-solver steps, so that the one work
+    // limit means about the same time for both kinds of search. A conflict costs more the
+    // larger the problem (about 75 us with 150 thousand clauses, 0.7 ms with 2.3 million,
+    // against 7 ns a line-solver step): one step per `kClausesPerStep` clauses, at least
+    // `kMinStepsPerConflict`.
+    static constexpr long long kClausesPerStep = 10;
+    static constexpr long long kMinStepsPerConflict = 1'000;
+    // Setting the problem up costs about 0.7 us a clause, most of it the solver's memory.
+    static constexpr long long kStepsPerClause = 100;
 
-    // Without the backward clauses the problem is half the size and still exact (the forward
-    // ones alone accept only fitting lines), but the solver deduces less from each cell.
-    explicit gcSatSearch(bool backwardClauses = true) : backwardClauses_(backwardClauses) {}
+    // The forward clauses alone are exact (they accept only fitting lines); the backward ones
+    // let the solver deduce more from each cell but double the problem, and on large open
+    // pictures cost more time and memory than they save (100 x 100, a third filled: 1.25 s
+    // and 200 MB without, 2.5 s and 320 MB with, the same conflicts).
+    explicit gcSatSearch(bool backwardClauses = false) : backwardClauses_(backwardClauses) {}
 
     GG_RESIDUE_OUTCOME decide(const GG_RESIDUE& residue, std::vector<gcPicture>& answers,
                               long long maxWork) override;

@@ -32,13 +32,13 @@ Lines linesOf(const gcClues& clues) {
 
 // Runs the residue search alone on `cells` (all open when empty), starting from `answers`.
 GG_RESIDUE_OUTCOME decide(const gcClues& clues, std::vector<GECellState> cells, std::vector<gcPicture>& answers,
-                          long long maxWork = GG_SOLVE_LIMITS::kDefaultMaxWork) {
+                          long long maxWork = GG_SOLVE_LIMITS::kDefaultMaxWork, bool backwardClauses = false) {
     const Lines lines = linesOf(clues);
     if (cells.empty()) {
         cells.assign(static_cast<std::size_t>(clues.width() * clues.height()), GECellState::Unknown);
     }
     const GG_RESIDUE residue{clues.width(), clues.height(), &lines.rows, &lines.columns, &cells};
-    gcSatSearch search;
+    gcSatSearch search(backwardClauses);
     return search.decide(residue, answers, maxWork);
 }
 
@@ -83,20 +83,22 @@ TEST(SatSearch, AnswersAgreeWithTheCounterFromNothingAndFromAKnownAnswer) {
     }
     int counts[3] = {0, 0, 0};
     for (const auto& [name, clues] : cases) {
-        SCOPED_TRACE(name);
         const int counted = countAnswers(clues);
         ++counts[counted];
-        std::vector<gcPicture> answers;
-        const GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers);
-        EXPECT_TRUE(outcome.finished);
-        ASSERT_EQ(answers.size(), static_cast<std::size_t>(counted));
-        expectAnswersFit(answers, clues);
-        if (counted > 0) {
-            // Given one answer, it finds the other (or none) and never the given one again.
-            std::vector<gcPicture> fromKnown{answers.front()};
-            EXPECT_TRUE(decide(clues, {}, fromKnown).finished);
-            ASSERT_EQ(fromKnown.size(), static_cast<std::size_t>(counted));
-            expectAnswersFit(fromKnown, clues);
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(name + (backward ? ", with backward clauses" : ""));
+            std::vector<gcPicture> answers;
+            const GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers, GG_SOLVE_LIMITS::kDefaultMaxWork, backward);
+            EXPECT_TRUE(outcome.finished);
+            ASSERT_EQ(answers.size(), static_cast<std::size_t>(counted));
+            expectAnswersFit(answers, clues);
+            if (counted > 0) {
+                // Given one answer, it finds the other (or none) and never the given one again.
+                std::vector<gcPicture> fromKnown{answers.front()};
+                EXPECT_TRUE(decide(clues, {}, fromKnown, GG_SOLVE_LIMITS::kDefaultMaxWork, backward).finished);
+                ASSERT_EQ(fromKnown.size(), static_cast<std::size_t>(counted));
+                expectAnswersFit(fromKnown, clues);
+            }
         }
     }
     EXPECT_GT(counts[0], 0);
@@ -129,13 +131,13 @@ TEST(SatSearch, StopsAtTheWorkLimitAndSaysSo) {
     const gcClues clues = gcClues::fromPicture(picture);
     std::vector<gcPicture> answers;
     // Less than setting up the problem costs: it stops there, before any search.
-    GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers, 20'000);
+    GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers, 2'000'000);
     EXPECT_FALSE(outcome.finished);
-    EXPECT_GE(outcome.work, 20'000);
+    EXPECT_GE(outcome.work, 2'000'000);
     EXPECT_EQ(outcome.deadEnds, 0);
     EXPECT_TRUE(answers.empty());
     // Enough to set it up, not to find an answer.
-    outcome = decide(clues, {}, answers, outcome.work * 20 + 10 * gcSatSearch::kStepsPerConflict);
+    outcome = decide(clues, {}, answers, outcome.work * 5 + 10 * gcSatSearch::kMinStepsPerConflict);
     EXPECT_FALSE(outcome.finished);
     EXPECT_GT(outcome.deadEnds, 0);
     answers.clear();
