@@ -5,8 +5,10 @@
 //   most need probing, some a few guesses;
 // - Switches/SIDE: a lattice of 2 x 2 diagonal pairs, each of which could be flipped without
 //   changing its own lines, broken into one answer by the cells the editing adds: line logic
-//   alone leaves the lattice open.
-// Editing: while two answers exist, flip one cell where they differ.
+//   alone leaves the lattice open. Up to 30 a side: larger lattices do not settle within
+//   the editing rounds.
+// Editing: while two answers exist, flip one cell where they differ (told by the checker
+// being measured, so the game's checker gets fewer large puzzles).
 // And the kinds built on purpose (nonogram_hard_puzzles.h), each with its known verdict:
 // - Broken/SIDE/SEED: checkerboard missing one dot: one answer, nothing for line logic;
 // - Whole/SIDE: the checkerboard: two answers;
@@ -48,9 +50,9 @@ bool gameChecker() {
 }
 
 // One decision the way the chosen checker makes it.
-GG_SOLVE_RESULT check(const gcClues& clues, const gcPicture* drawn) {
+GG_SOLVE_RESULT check(const gcClues& clues, const gcPicture* drawn, const GG_SOLVE_LIMITS& limits = {}) {
     if (gameChecker()) {
-        return gcSolver(clues).solve();
+        return gcSolver(clues).solve(limits);
     }
     gcSatSearch residueSearch;
     gcSolver solver(clues);
@@ -58,7 +60,7 @@ GG_SOLVE_RESULT check(const gcClues& clues, const gcPicture* drawn) {
     if (drawn != nullptr) {
         solver.knowAnswer(*drawn);
     }
-    return solver.solve();
+    return solver.solve(limits);
 }
 
 enum class Family { Random, Switches };
@@ -93,14 +95,17 @@ gcPicture switchLattice(std::mt19937& random, int side) {
 }
 
 // Flips cells where two answers differ until one answer is left; false when it does not
-// settle within the rounds.
+// settle within the rounds. A second answer found next to the picture differs from it in a
+// few cells only, so a large lattice takes many rounds.
+constexpr int kEditRounds = 600;
+
 bool makeUnique(gcPicture& picture, std::mt19937& random) {
     GG_SOLVE_LIMITS limits;
     // Candidates whose answers the search cannot tell apart quickly are dropped: they would
     // only make the start of the benchmark slow.
     limits.maxWork = 50'000'000;
-    for (int round = 0; round < 60; ++round) {
-        const GG_SOLVE_RESULT result = gcSolver(gcClues::fromPicture(picture)).solve(limits);
+    for (int round = 0; round < kEditRounds; ++round) {
+        const GG_SOLVE_RESULT result = check(gcClues::fromPicture(picture), &picture, limits);
         if (result.verdict == GESolveVerdict::Unique) {
             return picture.filledCount() > 0;
         }
@@ -280,7 +285,7 @@ void sizes(benchmark::internal::Benchmark* bench, std::initializer_list<int> sid
 }  // namespace
 
 BENCHMARK(BM_Random)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {25, 50, 75, 100}); });
-BENCHMARK(BM_Switches)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 30, 45, 60}); });
+BENCHMARK(BM_Switches)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, {15, 20, 25, 30}); });
 BENCHMARK(BM_Broken)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3); });
 BENCHMARK(BM_Whole)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Clash)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });

@@ -82,11 +82,14 @@ public:
 
     int cellVariable(int x, int y) const { return 1 + x + residue_.width * y; }
 
-    // False when the line cannot be completed from its known cells.
-    bool addLine(const std::vector<int>& runs, int length, int fixed, bool isRow) {
-        const LineAutomaton automaton(runs);
+    // Gives every state of the line that can lie on an accepted path a variable; false when
+    // the line cannot be completed from its known cells. Clauses come later (`emit`), once the
+    // solver knows how many variables to make room for: growing its tables variable by variable
+    // costs a large problem a good share of its set-up.
+    bool plan(const std::vector<int>& runs, int length, int fixed, bool isRow) {
+        Plan line{LineAutomaton(runs), length, fixed, isRow, {}};
+        const LineAutomaton& automaton = line.automaton;
         const int states = automaton.last() + 1;
-        auto cellOf = [&](int p) { return isRow ? cellVariable(p, fixed) : cellVariable(fixed, p); };
         auto known = [&](int p) {
             const int index = isRow ? p + residue_.width * fixed : fixed + residue_.width * p;
             return (*residue_.cells)[at(index)];
@@ -136,18 +139,59 @@ public:
         }
 
         // A variable per live state; the first and last layers hold one state each, always true.
-        variables_.assign(reach_.size(), 0);
-        auto variable = [&](int p, int state) { return variables_[at(p) * layer + at(state)]; };
+        line.variables.assign(reach_.size(), 0);
         for (int p = 0; p <= length; ++p) {
             for (int state = 0; state < states; ++state) {
                 if (live(p, state) != 0 && ends(p, state) != 0) {
-                    variables_[at(p) * layer + at(state)] = (p == 0 || p == length) ? truth_ : next_++;
+                    line.variables[at(p) * layer + at(state)] = (p == 0 || p == length) ? truth_ : next_++;
                 }
             }
         }
+        plans_.push_back(std::move(line));
+        return true;
+    }
 
-        for (int p = 0; p < length; ++p) {
-            const int cell = cellOf(p);
+    // The clauses of every planned line.
+    void emit() {
+        solver_.reserve(next_ - 1);
+        for (const Plan& line : plans_) {
+            emitLine(line);
+        }
+        plans_.clear();
+    }
+
+    // Forbids the answer on the open cells.
+    void forbid(const gcPicture& answer) {
+        std::vector<int> differs;
+        for (int y = 0; y < residue_.height; ++y) {
+            for (int x = 0; x < residue_.width; ++x) {
+                if ((*residue_.cells)[at(x + residue_.width * y)] == GECellState::Unknown) {
+                    differs.push_back(answer.filled(x, y) ? -cellVariable(x, y) : cellVariable(x, y));
+                }
+            }
+        }
+        clause(differs);
+    }
+
+    long long clauses() const { return clauses_; }
+    long long variables() const { return next_ - 1; }
+
+private:
+    struct Plan {
+        LineAutomaton automaton;
+        int length;
+        int fixed;
+        bool isRow;
+        std::vector<int> variables;  // per (cell boundary, state), 0 where the state cannot be
+    };
+
+    void emitLine(const Plan& line) {
+        const LineAutomaton& automaton = line.automaton;
+        const int states = automaton.last() + 1;
+        const std::size_t layer = at(states);
+        auto variable = [&](int p, int state) { return line.variables[at(p) * layer + at(state)]; };
+        for (int p = 0; p < line.length; ++p) {
+            const int cell = line.isRow ? cellVariable(p, line.fixed) : cellVariable(line.fixed, p);
             // Forwards: a state and a cell value lead to the next state, or cannot be.
             for (int state = 0; state < states; ++state) {
                 const int here = variable(p, state);
@@ -185,25 +229,8 @@ public:
                 clause(from_);
             }
         }
-        return true;
     }
 
-    // Forbids the answer on the open cells.
-    void forbid(const gcPicture& answer) {
-        std::vector<int> differs;
-        for (int y = 0; y < residue_.height; ++y) {
-            for (int x = 0; x < residue_.width; ++x) {
-                if ((*residue_.cells)[at(x + residue_.width * y)] == GECellState::Unknown) {
-                    differs.push_back(answer.filled(x, y) ? -cellVariable(x, y) : cellVariable(x, y));
-                }
-            }
-        }
-        clause(differs);
-    }
-
-    long long clauses() const { return clauses_; }
-
-private:
     void clause(std::initializer_list<int> literals) {
         for (int literal : literals) {
             solver_.add(literal);
@@ -227,7 +254,7 @@ private:
     long long clauses_ = 0;
     std::vector<char> reach_;
     std::vector<char> back_;
-    std::vector<int> variables_;
+    std::vector<Plan> plans_;
     std::vector<int> from_;
 };
 
@@ -246,23 +273,24 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
     // switches to it only after a thousand conflicts, most of the time spent on large grids.
     solver.set("stabilizeonly", 1);
     Encoder encoder(solver, residue, backwardClauses_);
-    // Setting up stops between lines at the limit.
     bool fits = true;
     for (int line = 0; line < residue.height + residue.width && fits; ++line) {
-        if (encoder.clauses() * kStepsPerClause >= maxWork) {
-            outcome.work = encoder.clauses() * kStepsPerClause;
-            return outcome;
-        }
         fits = line < residue.height
-                   ? encoder.addLine((*residue.rows)[at(line)], residue.width, line, true)
-                   : encoder.addLine((*residue.columns)[at(line - residue.height)], residue.height,
-                                     line - residue.height, false);
+                   ? encoder.plan((*residue.rows)[at(line)], residue.width, line, true)
+                   : encoder.plan((*residue.columns)[at(line - residue.height)], residue.height,
+                                  line - residue.height, false);
     }
-    outcome.work = encoder.clauses() * kStepsPerClause;
     if (!fits) {
         outcome.finished = true;  // a line that cannot be completed: no further answer
         return outcome;
     }
+    // Two clauses a variable: the set-up is not started when its cost alone would reach the
+    // limit.
+    if (2 * encoder.variables() * kStepsPerClause >= maxWork) {
+        return outcome;
+    }
+    encoder.emit();
+    outcome.work = encoder.clauses() * kStepsPerClause;
     for (const gcPicture& answer : answers) {
         encoder.forbid(answer);
     }

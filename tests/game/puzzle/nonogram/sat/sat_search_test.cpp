@@ -130,14 +130,16 @@ TEST(SatSearch, StopsAtTheWorkLimitAndSaysSo) {
     const gcPicture picture = randomPicture(state, 40, 40, 3);
     const gcClues clues = gcClues::fromPicture(picture);
     std::vector<gcPicture> answers;
-    // Less than setting up the problem costs: it stops there, before any search.
+    // Less than setting up the problem would cost: it does not start.
     GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers, 2'000'000);
     EXPECT_FALSE(outcome.finished);
-    EXPECT_GE(outcome.work, 2'000'000);
+    EXPECT_EQ(outcome.work, 0);
     EXPECT_EQ(outcome.deadEnds, 0);
     EXPECT_TRUE(answers.empty());
-    // Enough to set it up, not to find an answer.
-    outcome = decide(clues, {}, answers, outcome.work * 5 + 10 * gcSatSearch::kMinStepsPerConflict);
+    // Enough to set it up, not to find an answer from nothing.
+    outcome = decide(clues, {}, answers, 20'000'000);
+    EXPECT_GT(outcome.work, 2'000'000);
+    EXPECT_LT(outcome.work, 25'000'000);
     EXPECT_FALSE(outcome.finished);
     EXPECT_GT(outcome.deadEnds, 0);
     answers.clear();
