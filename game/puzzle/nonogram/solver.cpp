@@ -736,9 +736,22 @@ bool gcSolver::searchResidue(GG_SOLVE_RESULT& result, long long maxWork) {
         columns.push_back(line.runs);
     }
     const GG_RESIDUE residue{width_, height_, &rows, &columns, &cells_};
+    const std::size_t before = answers_.size();
     const GG_RESIDUE_OUTCOME outcome = residueSearch_->decide(residue, answers_, maxWork);
     work_ += outcome.work;
     result.deadEnds += outcome.deadEnds;
+    // Its answers are checked like every other: one that does not fit the clues, or repeats
+    // one already known, is dropped, and the verdict does not rest on that search.
+    bool sound = answers_.size() >= before && answers_.size() <= 2;
+    for (std::size_t i = before; sound && i < answers_.size(); ++i) {
+        sound = fitsClues(answers_[i]) &&
+                std::find(answers_.begin(), answers_.begin() + static_cast<std::ptrdiff_t>(i), answers_[i]) ==
+                    answers_.begin() + static_cast<std::ptrdiff_t>(i);
+    }
+    if (!sound) {
+        answers_.resize(std::min(before, answers_.size()));
+        return false;
+    }
     return outcome.finished;
 }
 

@@ -67,35 +67,26 @@ class Encoder {
 public:
     Encoder(CaDiCaL::Solver& solver, const GG_RESIDUE& residue, bool backwards)
         : solver_(solver), residue_(residue), backwards_(backwards) {
-        next_ = residue.width * residue.height + 1;
+        cellVariables_.assign(at(residue.width * residue.height), 0);
         truth_ = next_++;
-        clause({truth_});
-        for (int y = 0; y < residue.height; ++y) {
-            for (int x = 0; x < residue.width; ++x) {
-                const GECellState known = (*residue.cells)[at(x + residue.width * y)];
-                if (known != GECellState::Unknown) {
-                    clause({known == GECellState::Filled ? cellVariable(x, y) : -cellVariable(x, y)});
-                }
-            }
-        }
     }
 
-    int cellVariable(int x, int y) const { return 1 + x + residue_.width * y; }
+    // The cell's variable, 0 when no line needed one (the cell is known).
+    int cellVariable(int x, int y) const { return cellVariables_[at(x + residue_.width * y)]; }
+    GECellState known(int x, int y) const { return (*residue_.cells)[at(x + residue_.width * y)]; }
 
-    // Gives every state of the line that can lie on an accepted path a variable; false when
-    // the line cannot be completed from its known cells. Clauses come later (`emit`), once the
-    // solver knows how many variables to make room for: growing its tables variable by variable
-    // costs a large problem a good share of its set-up.
+    // Gives every state of the line's open stretch (first to last open cell) that can lie on an
+    // accepted path a variable; false when the line cannot be completed from its known cells.
+    // A line without open cells needs none. Clauses come later (`emit`), once the solver knows
+    // how many variables to make room for: growing its tables variable by variable costs a
+    // large problem a good share of its set-up.
     bool plan(const std::vector<int>& runs, int length, int fixed, bool isRow) {
-        Plan line{LineAutomaton(runs), length, fixed, isRow, {}};
+        Plan line{LineAutomaton(runs), length, fixed, isRow, 0, -1, {}};
         const LineAutomaton& automaton = line.automaton;
         const int states = automaton.last() + 1;
-        auto known = [&](int p) {
-            const int index = isRow ? p + residue_.width * fixed : fixed + residue_.width * p;
-            return (*residue_.cells)[at(index)];
-        };
+        auto stateOf = [&](int p) { return isRow ? known(p, fixed) : known(fixed, p); };
         auto allowed = [&](int p, int value) {
-            const GECellState state = known(p);
+            const GECellState state = stateOf(p);
             return state == GECellState::Unknown || (state == GECellState::Filled) == (value == 1);
         };
 
@@ -138,13 +129,34 @@ public:
             }
         }
 
-        // A variable per live state; the first and last layers hold one state each, always true.
+        line.first = length;
+        for (int p = 0; p < length; ++p) {
+            if (stateOf(p) == GECellState::Unknown) {
+                line.first = std::min(line.first, p);
+                line.last = p;
+            }
+        }
+        if (line.last < 0) {
+            return true;  // complete, and it fits
+        }
+        // A variable per live state from the open stretch's start to the boundary after its
+        // end; a boundary with one live state holds a state that is certain.
         line.variables.assign(reach_.size(), 0);
-        for (int p = 0; p <= length; ++p) {
+        for (int p = line.first; p <= line.last + 1; ++p) {
+            int count = 0;
+            for (int state = 0; state < states; ++state) {
+                count += live(p, state) != 0 && ends(p, state) != 0 ? 1 : 0;
+            }
             for (int state = 0; state < states; ++state) {
                 if (live(p, state) != 0 && ends(p, state) != 0) {
-                    line.variables[at(p) * layer + at(state)] = (p == 0 || p == length) ? truth_ : next_++;
+                    line.variables[at(p) * layer + at(state)] = count == 1 ? truth_ : next_++;
                 }
+            }
+        }
+        for (int p = line.first; p <= line.last; ++p) {
+            int& cell = cellVariables_[at(isRow ? p + residue_.width * fixed : fixed + residue_.width * p)];
+            if (cell == 0) {
+                cell = next_++;
             }
         }
         plans_.push_back(std::move(line));
@@ -154,6 +166,14 @@ public:
     // The clauses of every planned line.
     void emit() {
         solver_.reserve(next_ - 1);
+        clause({truth_});
+        for (int y = 0; y < residue_.height; ++y) {
+            for (int x = 0; x < residue_.width; ++x) {
+                if (cellVariable(x, y) != 0 && known(x, y) != GECellState::Unknown) {
+                    clause({known(x, y) == GECellState::Filled ? cellVariable(x, y) : -cellVariable(x, y)});
+                }
+            }
+        }
         for (const Plan& line : plans_) {
             emitLine(line);
         }
@@ -165,12 +185,24 @@ public:
         std::vector<int> differs;
         for (int y = 0; y < residue_.height; ++y) {
             for (int x = 0; x < residue_.width; ++x) {
-                if ((*residue_.cells)[at(x + residue_.width * y)] == GECellState::Unknown) {
+                if (known(x, y) == GECellState::Unknown) {
                     differs.push_back(answer.filled(x, y) ? -cellVariable(x, y) : cellVariable(x, y));
                 }
             }
         }
         clause(differs);
+    }
+
+    // The answer in the solver's model.
+    gcPicture answer() const {
+        gcPicture picture(residue_.width, residue_.height);
+        for (int y = 0; y < residue_.height; ++y) {
+            for (int x = 0; x < residue_.width; ++x) {
+                const int cell = cellVariable(x, y);
+                picture.set(x, y, cell != 0 ? solver_.val(cell) > 0 : known(x, y) == GECellState::Filled);
+            }
+        }
+        return picture;
     }
 
     long long clauses() const { return clauses_; }
@@ -182,6 +214,8 @@ private:
         int length;
         int fixed;
         bool isRow;
+        int first;  // the open stretch
+        int last;
         std::vector<int> variables;  // per (cell boundary, state), 0 where the state cannot be
     };
 
@@ -190,7 +224,15 @@ private:
         const int states = automaton.last() + 1;
         const std::size_t layer = at(states);
         auto variable = [&](int p, int state) { return line.variables[at(p) * layer + at(state)]; };
-        for (int p = 0; p < line.length; ++p) {
+        // The stretch starts in one of its live states.
+        from_.clear();
+        for (int state = 0; state < states; ++state) {
+            if (variable(line.first, state) != 0) {
+                from_.push_back(variable(line.first, state));
+            }
+        }
+        clause(from_);
+        for (int p = line.first; p <= line.last; ++p) {
             const int cell = line.isRow ? cellVariable(p, line.fixed) : cellVariable(line.fixed, p);
             // Forwards: a state and a cell value lead to the next state, or cannot be.
             for (int state = 0; state < states; ++state) {
@@ -252,16 +294,17 @@ private:
     int next_ = 1;
     int truth_ = 0;
     long long clauses_ = 0;
+    std::vector<int> cellVariables_;
     std::vector<char> reach_;
     std::vector<char> back_;
     std::vector<Plan> plans_;
     std::vector<int> from_;
 };
 
-}  // namespace
-
-GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gcPicture>& answers,
-                                       long long maxWork) {
+// One satisfiability search over the open cells of `residue`: answers are added until there
+// are two or no other fits, within `maxWork`.
+GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, bool backwardClauses, std::vector<gcPicture>& answers,
+                              long long maxWork) {
     GG_RESIDUE_OUTCOME outcome;
     if (maxWork <= 0) {
         return outcome;
@@ -272,7 +315,7 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
     // the phases given below, which is where a second answer usually lies; the default
     // switches to it only after a thousand conflicts, most of the time spent on large grids.
     solver.set("stabilizeonly", 1);
-    Encoder encoder(solver, residue, backwardClauses_);
+    Encoder encoder(solver, residue, backwardClauses);
     bool fits = true;
     for (int line = 0; line < residue.height + residue.width && fits; ++line) {
         fits = line < residue.height
@@ -286,11 +329,11 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
     }
     // Two clauses a variable: the set-up is not started when its cost alone would reach the
     // limit.
-    if (2 * encoder.variables() * kStepsPerClause >= maxWork) {
+    if (2 * encoder.variables() * gcSatSearch::kStepsPerClause >= maxWork) {
         return outcome;
     }
     encoder.emit();
-    outcome.work = encoder.clauses() * kStepsPerClause;
+    outcome.work = encoder.clauses() * gcSatSearch::kStepsPerClause;
     for (const gcPicture& answer : answers) {
         encoder.forbid(answer);
     }
@@ -300,12 +343,15 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
         for (int y = 0; y < residue.height; ++y) {
             for (int x = 0; x < residue.width; ++x) {
                 const int cell = encoder.cellVariable(x, y);
-                solver.phase(answers.front().filled(x, y) ? cell : -cell);
+                if (cell != 0) {
+                    solver.phase(answers.front().filled(x, y) ? cell : -cell);
+                }
             }
         }
     }
 
-    const long long perConflict = std::max(kMinStepsPerConflict, encoder.clauses() / kClausesPerStep);
+    const long long perConflict =
+        std::max(gcSatSearch::kMinStepsPerConflict, encoder.clauses() / gcSatSearch::kClausesPerStep);
     Budget budget(0);
     solver.connect_learner(&budget);
     solver.connect_terminator(&budget);
@@ -318,26 +364,85 @@ GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gc
         }
         budget.setLeft(budget.used() + left);
         const long long before = budget.used();
-        const int answer = solver.solve();
+        const int found = solver.solve();
         outcome.work += (budget.used() - before) * perConflict;
-        if (answer == 20) {
+        if (found == 20) {
             break;  // nothing else fits: the answers found are all there are
         }
-        if (answer != 10) {
+        if (found != 10) {
             outcome.finished = false;
             break;
         }
-        gcPicture picture(residue.width, residue.height);
-        for (int y = 0; y < residue.height; ++y) {
-            for (int x = 0; x < residue.width; ++x) {
-                picture.set(x, y, solver.val(encoder.cellVariable(x, y)) > 0);
-            }
-        }
-        answers.push_back(picture);
-        encoder.forbid(picture);
+        answers.push_back(encoder.answer());
+        encoder.forbid(answers.back());
     }
     outcome.deadEnds = budget.used();
     solver.disconnect_terminator();
     solver.disconnect_learner();
+    return outcome;
+}
+
+// Looks for a second answer that differs from the known one only inside a small window, window
+// by window, each with every open cell outside it kept as the known answer has it. Such a
+// search is tiny (only the lines through the window have open cells), and on pictures with
+// countless answers one window or another nearly always holds a local change. True when it
+// found one.
+bool searchWindows(const GG_RESIDUE& residue, std::vector<gcPicture>& answers, long long maxWork,
+                   GG_RESIDUE_OUTCOME& outcome) {
+    constexpr int kSide = 10;
+    constexpr int kStride = 5;
+    const gcPicture known = answers.front();
+    std::vector<GECellState> cells(residue.cells->size());
+    for (int top = 0; top < residue.height; top += kStride) {
+        for (int left = 0; left < residue.width; left += kStride) {
+            bool open = false;
+            for (int y = 0; y < residue.height; ++y) {
+                for (int x = 0; x < residue.width; ++x) {
+                    const std::size_t index = at(x + residue.width * y);
+                    const bool inside = x >= left && x < left + kSide && y >= top && y < top + kSide;
+                    cells[index] = (*residue.cells)[index];
+                    if (cells[index] == GECellState::Unknown && !inside) {
+                        cells[index] = known.filled(x, y) ? GECellState::Filled : GECellState::Empty;
+                    }
+                    open = open || cells[index] == GECellState::Unknown;
+                }
+            }
+            if (!open) {
+                continue;
+            }
+            if (outcome.work >= maxWork) {
+                return false;
+            }
+            const GG_RESIDUE window{residue.width, residue.height, residue.rows, residue.columns, &cells};
+            const GG_RESIDUE_OUTCOME tried = searchOnce(window, false, answers, maxWork - outcome.work);
+            outcome.work += tried.work;
+            outcome.deadEnds += tried.deadEnds;
+            if (answers.size() == 2) {
+                return true;
+            }
+            if (left + kSide >= residue.width) {
+                break;
+            }
+        }
+        if (top + kSide >= residue.height) {
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gcPicture>& answers,
+                                       long long maxWork) {
+    GG_RESIDUE_OUTCOME outcome;
+    if (answers.size() == 1 && searchWindows(residue, answers, maxWork / 4, outcome)) {
+        outcome.finished = true;
+        return outcome;
+    }
+    const GG_RESIDUE_OUTCOME whole = searchOnce(residue, backwardClauses_, answers, maxWork - outcome.work);
+    outcome.work += whole.work;
+    outcome.deadEnds += whole.deadEnds;
+    outcome.finished = whole.finished;
     return outcome;
 }

@@ -191,4 +191,39 @@ TEST(SatSearch, AKnownAnswerThatDoesNotFitIsIgnored) {
     EXPECT_EQ(result.solutions[0], board);
 }
 
+// A residue search that claims what is not so.
+class WrongSearch : public gcResidueSearch {
+public:
+    explicit WrongSearch(gcPicture claim) : claim_(std::move(claim)) {}
+    GG_RESIDUE_OUTCOME decide(const GG_RESIDUE&, std::vector<gcPicture>& answers, long long) override {
+        answers.push_back(claim_);
+        return {true, 1, 0};
+    }
+
+private:
+    gcPicture claim_;
+};
+
+TEST(SatSearch, TheSolverDoesNotTakeAnAnswerThatDoesNotFit) {
+    // A large sparse picture goes to the residue search; a claimed second answer that breaks
+    // the clues, or repeats the known one, must not make it "more than one answer".
+    std::uint32_t state = 1;
+    const gcPicture picture = randomPicture(state, 40, 40, 3);
+    gcPicture broken = picture;
+    broken.set(0, 0, !broken.filled(0, 0));
+    for (const gcPicture& claim : {broken, picture}) {
+        WrongSearch search(claim);
+        gcSolver solver(gcClues::fromPicture(picture));
+        solver.useResidueSearch(&search);
+        solver.knowAnswer(picture);
+        GG_SOLVE_LIMITS limits;
+        limits.maxWork = 60'000'000;
+        const GG_SOLVE_RESULT result = solver.solve(limits);
+        EXPECT_NE(result.verdict, GESolveVerdict::Multiple);
+        EXPECT_EQ(result.verdict, GESolveVerdict::Undecided);
+        ASSERT_EQ(result.solutions.size(), 1u);
+        EXPECT_EQ(result.solutions[0], picture);
+    }
+}
+
 }  // namespace
