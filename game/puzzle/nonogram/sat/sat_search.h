@@ -9,9 +9,13 @@
 // forbids it (one clause over the open cells) and asks again: a second model is a second
 // answer, none proves the first unique.
 //
-// Finding a first answer this way is slow on large sparse pictures; finding a second one next
-// to a known answer is fast, so the solver's first choices follow the first answer known
-// (the drawn picture, or one the cheap stages met).
+// Only the stretch of a line from its first to its last open cell is encoded, so a problem
+// shrinks with every cell known. Finding a first answer this way is slow on large sparse
+// pictures; finding a second one next to a known answer (the drawn picture, or one the cheap
+// stages met) is fast. So with a known answer the search first tries small windows, each with
+// every open cell outside it set as in the known answer: on pictures with countless answers
+// some window nearly always holds a local change, found in a tiny problem. Only then the
+// whole grid, its first choices following the known answer.
 //
 // Kept out of the game (only the tool and its tests link it): players' puzzles are small
 // enough for the plain search, and the game does not carry the solver library.
