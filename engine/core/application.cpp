@@ -1,6 +1,7 @@
 #include "engine/core/application.h"
 
 #include <bit>
+#include <cstdlib>
 #include <future>
 
 #include "engine/core/callbacks.h"
@@ -29,6 +30,17 @@ std::int32_t tableReleaseResource(std::uintptr_t data) {
     if (!gRepository) return KCResult::kNothing;
     return gRepository->release(reinterpret_cast<const void*>(data)) ? KCResult::kSuccess
                                                                       : KCResult::kNothing;
+}
+
+// The sound worker is stopped as shutdown stops it (it checks every few milliseconds). Other
+// workers are left alone: a loader may be blocked for long, and waiting for it here would
+// hold up the end of the process.
+void stopSoundWorkerAtExit() {
+    if (gApplication.soundThread == nullptr) return;
+    if (KEZ::terminateWorker(gApplication.soundThread, KCResult::kTerminated)) {
+        KEZ::forgetWorker(gApplication.soundThread);
+    }
+    gApplication.soundThread = nullptr;
 }
 
 }  // namespace
@@ -117,6 +129,12 @@ std::int32_t KCApplication::initialize(const std::string& newTitle) {
 // ---- The loop -----------------------------------------------------------------------------------
 
 void KCApplication::run() {
+    // exit() called while the loop runs (Xlib ends the process so on an X server error) would
+    // run the static destructors with the sound worker still going: it reads the sound device
+    // while it is freed. Registered after the engine's statics, the hook stops it before their
+    // destructors run.
+    static const bool exitHook = std::atexit(stopSoundWorkerAtExit) == 0;
+    (void)exitHook;
     if (KIEngineServices* services = KEZ::engineServices()) {
         const KS_WORKER worker = services->soundWorker();
         if (worker.function != nullptr) {

@@ -396,6 +396,32 @@ std::int32_t soundWorkerBody(std::uintptr_t) {
     return 1;
 }
 
+// Xlib ends the process with exit() on an X server error, in the middle of the loop: the
+// sound worker must have stopped before the static destructors run (the sound device is one).
+struct NoWorkerAtStaticDestruction {
+    ~NoWorkerAtStaticDestruction() {
+        if (KEZ::anyWorkerRunning()) std::_Exit(3);
+    }
+};
+
+std::int32_t exitInTheLoop(std::uintptr_t) { std::exit(0); }
+
+void runUntilExitInTheLoop() {
+    static NoWorkerAtStaticDestruction guard;
+    kit::InstalledServices services;
+    services->worker = {soundWorkerBody, 0};
+    gApp.onLoopStart = {0, exitInTheLoop};
+    const char* argv[] = {"game"};
+    KEZ::entryPoint(1, argv);
+    gApplication.initialize("");
+    gApplication.run();
+}
+
+TEST_F(ApplicationDeathTest, ExitDuringTheLoopStopsTheSoundWorkerBeforeStaticDestructors) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runUntilExitInTheLoop(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Application, ShutdownStopsTheSoundWorkerAndDestroysInOrder) {
     kit::InstalledServices services;
     services->worker = {soundWorkerBody, 0};
