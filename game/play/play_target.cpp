@@ -16,7 +16,7 @@ bool allDigits(const std::string& text) {
 
 std::string packList(const KCPackManager& packs) {
     std::string names;
-    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial, GEPackKind::Player}) {
         for (const auto& pack : packs.packs(kind)) names += (names.empty() ? "" : ", ") + pack->name();
     }
     return names.empty() ? "none" : names;

@@ -285,8 +285,13 @@ TEST_F(ShippedPlay, AHintFliesUndoTakesBackAndADragCrossesBlocks) {
 TEST_F(ShippedPlay, UnknownTargetsNameWhatExists) {
     std::string name;
     std::string message;
+    // The player's own puzzles are one of them.
+    auto own = std::make_unique<KCPack>(GEPackKind::Player);
+    own->properties.setString("name", "mypuzzles");
+    host.manager.addPack(std::move(own));
     EXPECT_FALSE(findPlayTarget(host.manager, "pack99/1", name, message));
     EXPECT_NE(message.find("pack01"), std::string::npos) << message;
+    EXPECT_NE(message.find("mypuzzles"), std::string::npos) << message;
     EXPECT_FALSE(findPlayTarget(host.manager, "pack01/99", name, message));
     EXPECT_NE(message.find("01_"), std::string::npos) << message;
     EXPECT_FALSE(findPlayTarget(host.manager, "pack01", name, message));
