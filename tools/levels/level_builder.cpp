@@ -10,12 +10,11 @@ namespace {
 bool readPair(const std::string& text, int& x, int& y, bool allowNegative) {
     std::string_view rest = nonogram_text::trim(text);
     const std::size_t space = rest.find_first_of(" \t");
-    const std::optional<long> first = nonogram_text::parseInteger(rest.substr(0, space));
-    std::optional<long> second = first;
-    if (space != std::string_view::npos) {
-        second = nonogram_text::parseInteger(nonogram_text::trim(rest.substr(space)));
-    }
-    const long low = allowNegative ? -1000 : 1;
+    const std::optional<long long> first = nonogram_text::parseInteger(rest.substr(0, space));
+    const std::optional<long long> second = space == std::string_view::npos
+                                           ? first
+                                           : nonogram_text::parseInteger(nonogram_text::trim(rest.substr(space)));
+    const long long low = allowNegative ? -1000 : 1;
     if (!first || !second || *first < low || *second < low || *first > 1000 || *second > 1000) {
         return false;
     }
