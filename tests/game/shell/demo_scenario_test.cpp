@@ -25,6 +25,7 @@
 #include "kit/current_directory.h"
 #include "kit/frame_steps.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -131,18 +132,11 @@ TEST_P(DemoMode, PlaysTwoLevelsAsDemoAndLeavesTheOtherPlayersAlone) {
     pugi::xml_document before;
     ASSERT_TRUE(before.load_string(c.players));
 
-    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-    ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-    appOptions = std::make_unique<KCPropertyMap>();
-    appOptions->setBool("nosplash", true);
-    appOptions->setBool("windowed", true);
-    appOptions->setBool("demo", true);
-    appOptions->setString("quit-after", "2");
-    gApplication.resetDefaults();
-    KEZ::installPlatform(KEZ::soundDeviceAudio());
-    gcStartUp::registerCallbacks();
-    ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
-    gApplication.running = true;
+    ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) {
+        options.setBool("windowed", true);
+        options.setBool("demo", true);
+        options.setString("quit-after", "2");
+    }));
     ASSERT_TRUE(kit::stepUntil([] { return gGamePhase == 1 && gConfig().context->game->demoDriver != nullptr; }))
         << "the game never started its demo";
     gcDemoDriver& driver = *gConfig().context->game->demoDriver;
@@ -153,7 +147,7 @@ TEST_P(DemoMode, PlaysTwoLevelsAsDemoAndLeavesTheOtherPlayersAlone) {
     EXPECT_FALSE(gApplication.running) << "the demo did not win two levels in time; it won " << driver.levelsWon();
     EXPECT_EQ(driver.levelsWon(), 2);
     EXPECT_EQ(driver.stalls(), 0) << "the driver met a screen it did not know";
-    gApp.onLoopEnd.call();
+    game_boot::stop();
 
     pugi::xml_document after;
     ASSERT_TRUE(after.load_file(playersFile().c_str()));

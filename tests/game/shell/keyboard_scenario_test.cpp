@@ -23,6 +23,7 @@
 #include "kit/frame_steps.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -47,21 +48,9 @@ protected:
     kit::CurrentDirectoryGuard directory;
 
     void SetUp() override {
-        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-        ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-        appOptions = std::make_unique<KCPropertyMap>();
-        appOptions->setBool("nosplash", true);
-        appOptions->setString("play", "pack01/1");
-        gApplication.resetDefaults();
-        KEZ::installPlatform(KEZ::soundDeviceAudio());
-        gcStartUp::registerCallbacks();
-        ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
-        gApplication.running = true;
+        ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) { options.setString("play", "pack01/1"); }));
     }
-    void TearDown() override {
-        gApplication.running = false;
-        gApp.onLoopEnd.call();
-    }
+    void TearDown() override { game_boot::stop(); }
 };
 
 TEST_F(KeyboardScenario, TheFirstLevelIsSolvedWithTheKeyboardOnly) {

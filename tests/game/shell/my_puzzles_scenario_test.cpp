@@ -37,6 +37,7 @@
 #include "kit/frame_steps.h"
 #include "kit/temp_root.h"
 #include "kit/window_clicks.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -76,25 +77,15 @@ protected:
     }
 
     void boot() {
-        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-        ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-        appOptions = std::make_unique<KCPropertyMap>();
-        appOptions->setBool("nosplash", true);
-        appOptions->setBool("windowed", true);
-        gApplication.resetDefaults();
-        KEZ::installPlatform(KEZ::soundDeviceAudio());
-        gcStartUp::registerCallbacks();
-        ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
+        ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
         booted_ = true;
-        gApplication.running = true;
         ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
     }
 
     void quit() {
         if (!booted_) return;
         booted_ = false;
-        gApplication.running = false;
-        gApp.onLoopEnd.call();
+        game_boot::stop();
     }
     // A test that stops half-way still shuts the game down, so the next one boots cleanly.
     void TearDown() override { quit(); }

@@ -48,6 +48,7 @@
 #include "kit/current_directory.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -233,23 +234,11 @@ protected:
     kit::CurrentDirectoryGuard directory;
 
     void boot() {
-        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-        ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-        appOptions = std::make_unique<KCPropertyMap>();
-        appOptions->setBool("nosplash", true);
-        appOptions->setBool("windowed", true);
-        gApplication.resetDefaults();
-        KEZ::installPlatform(KEZ::soundDeviceAudio());
-        gcStartUp::registerCallbacks();
-        ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
-        gApplication.running = true;
+        ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
         ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && atRest("Title"); })) << "the title never came to rest";
     }
 
-    void quit() {
-        gApplication.running = false;
-        gApp.onLoopEnd.call();
-    }
+    void quit() { game_boot::stop(); }
 
     std::string playersFile() const { return user.path() + "/Lumigrove/Tessalune/players.xml"; }
 

@@ -38,6 +38,7 @@
 #include "kit/current_directory.h"
 #include "kit/run_command.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -84,17 +85,13 @@ std::string realFile(const std::string& relative) {
 class GameRun {
 public:
     GameRun(const fs::path& root, const fs::path& user, const std::map<std::string, std::string>& options = {}) {
-        setenv("XDG_DATA_HOME", user.c_str(), 1);
         fs::current_path(root);
-        ok_ = KEZ::initializePaths(root.string());
-        appOptions = std::make_unique<KCPropertyMap>();
-        appOptions->setBool("nosplash", true);
-        for (const auto& [key, value] : options) appOptions->setString(key, value);
-        gApplication.resetDefaults();
-        KEZ::installPlatform(KEZ::soundDeviceAudio());
-        gcStartUp::registerCallbacks();
-        ok_ = ok_ && gApplication.initialize("Tessalune") == KCResult::kSuccess;
-        gApplication.running = true;
+        ok_ = game_boot::start(
+            user.string(),
+            [&options](KCPropertyMap& given) {
+                for (const auto& [key, value] : options) given.setString(key, value);
+            },
+            root.string());
     }
     ~GameRun() { close(); }
     bool ok() const { return ok_; }
@@ -102,8 +99,7 @@ public:
     void close() {
         if (closed_) return;
         closed_ = true;
-        gApplication.running = false;
-        gApp.onLoopEnd.call();
+        game_boot::stop();
     }
 
     // Steps the loop until `done`, for at most `limit` of real time.

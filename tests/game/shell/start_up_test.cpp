@@ -37,6 +37,7 @@
 #include "kit/run_command.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,16 +60,8 @@ bool titleAtRest() {
 
 TEST(StartUp, BootsToTheFirstWindowSkipsIdleFramesAndSavesOnClose) {
     kit::TempRoot user;
-    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
     kit::CurrentDirectoryGuard directory;
-    ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-    appOptions = std::make_unique<KCPropertyMap>();
-    appOptions->setBool("nosplash", true);
-    gApplication.resetDefaults();
-    KEZ::installPlatform(KEZ::soundDeviceAudio());
-    gcStartUp::registerCallbacks();
-    ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
-    gApplication.running = true;
+    ASSERT_TRUE(game_boot::start(user.path()));
 
     ASSERT_TRUE(stepUntil(titleAtRest)) << "the first window never came to rest";
     // The edition makes a player when there is none, and it is current.
@@ -117,8 +110,7 @@ TEST(StartUp, BootsToTheFirstWindowSkipsIdleFramesAndSavesOnClose) {
         EXPECT_TRUE(varied);
     }
 
-    gApplication.running = false;
-    gApp.onLoopEnd.call();
+    game_boot::stop();
     EXPECT_EQ(gcStartUp::result(), KCResult::kRunOk);
 
     pugi::xml_document players;

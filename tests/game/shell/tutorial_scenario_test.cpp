@@ -30,6 +30,7 @@
 #include "kit/current_directory.h"
 #include "kit/sdl_events.h"
 #include "kit/temp_root.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -191,21 +192,10 @@ protected:
     kit::CurrentDirectoryGuard directory;
 
     void SetUp() override {
-        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-        ASSERT_TRUE(KEZ::initializePaths(TESSALUNE_BINARY_DIR));
-        appOptions = std::make_unique<KCPropertyMap>();
-        appOptions->setBool("nosplash", true);
-        gApplication.resetDefaults();
-        KEZ::installPlatform(KEZ::soundDeviceAudio());
-        gcStartUp::registerCallbacks();
-        ASSERT_EQ(gApplication.initialize("Tessalune"), KCResult::kSuccess);
-        gApplication.running = true;
+        ASSERT_TRUE(game_boot::start(user.path()));
         ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && atRest("Title"); })) << "the title never came to rest";
     }
-    void TearDown() override {
-        gApplication.running = false;
-        gApp.onLoopEnd.call();
-    }
+    void TearDown() override { game_boot::stop(); }
 };
 
 TEST_F(TutorialScenario, ANewPlayerPlaysTheTutorialThroughAndGoesOnToTheFirstPack) {
