@@ -22,6 +22,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/packed_file.h"
@@ -307,7 +308,8 @@ int differingPixels(const KS_IMAGE& a, const KS_IMAGE& b, Point at, int r) {
 }
 
 // Clicks `p` and waits (up to a minute) until the screen shows something else than `before`,
-// then lets the fades end; returns the screen after that.
+// then until it holds still (fades and window effects over, however loaded the machine: a
+// level's start window still closing takes no clicks); returns the screen after that.
 KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before, Point p) {
     game.click(p);
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
@@ -316,7 +318,16 @@ KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before
         if (differingPixels(before, now, {512, 384}, 512) > 20000) break;
     }
     std::this_thread::sleep_for(2500ms);
-    return camera.take();
+    KS_IMAGE settled = camera.take();
+    const auto stillBy = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < stillBy) {
+        std::this_thread::sleep_for(1000ms);
+        KS_IMAGE again = camera.take();
+        const bool still = differingPixels(settled, again, {512, 384}, 512) < 200;
+        settled = std::move(again);
+        if (still) break;
+    }
+    return settled;
 }
 
 // Gives the menus' fades and the level's start time to finish (the game draws nothing the
