@@ -782,22 +782,16 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     // measure reads; when it has shown the answer unique, nothing runs after probing.
     bool settled = false;
     if (!result.lineSolvable) {
-        const bool handOver = residueSearch_ != nullptr && !answers_.empty();
-        const long long limit = maxWork_;
-        if (handOver) {
-            maxWork_ = std::min(limit, work_ + kProbeFirst);
-        }
-        bool probesFit = probe();
-        if (handOver) {
-            const bool cutShort = work_ >= maxWork_;
-            maxWork_ = limit;
+        bool probesFit = true;
+        if (residueSearch_ == nullptr || answers_.empty()) {
+            probesFit = probe();
+        } else {
+            const bool cutShort = withShare(kProbeFirst, [&] { probesFit = probe(); });
             if (probesFit && cutShort && unknownCount() > 0) {
                 // Draws first, with a share of their own: a few line passes settle the pictures of
                 // countless answers spread evenly (single cells) without setting up the
                 // residue search; on others they get stuck and step back at length.
-                maxWork_ = std::min(limit, work_ + kDrawFirst);
-                drawAnswers();
-                maxWork_ = limit;
+                withShare(kDrawFirst, [&] { drawAnswers(); });
                 if (open()) {
                     settled = searchResidue(result, (maxWork_ - work_) / 2);
                 }
@@ -832,11 +826,8 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
             handedOver = true;
             // The own search first, briefly: it settles most puzzles probing leaves a little
             // open faster than setting up the residue search would.
-            const long long limit = maxWork_;
             const std::size_t root = trail_.size();
-            maxWork_ = std::min(limit, work_ + kOwnSearchFirst);
-            search(result);
-            maxWork_ = limit;
+            withShare(kOwnSearchFirst, [&] { search(result); });
             if (open() && result.verdict == GESolveVerdict::Undecided) {
                 result.verdict = GESolveVerdict::None;
                 undo(root);

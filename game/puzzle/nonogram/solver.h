@@ -25,6 +25,7 @@
 // results are cached (`gcLineCache`) since probing solves the same lines again and again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -176,6 +177,18 @@ private:
     int chooseBranchCell(GECellState& first) const;
     void search(GG_SOLVE_RESULT& result);
     bool searchResidue(GG_SOLVE_RESULT& result, long long maxWork);
+
+    // Runs `stage` with at most `share` more steps (never past the limit); true when the share
+    // ran out.
+    template <typename Stage>
+    bool withShare(long long share, Stage&& stage) {
+        const long long limit = maxWork_;
+        maxWork_ = std::min(limit, work_ + share);
+        stage();
+        const bool spent = work_ >= maxWork_;
+        maxWork_ = limit;
+        return spent;
+    }
 
     int width_ = 0;
     int height_ = 0;
