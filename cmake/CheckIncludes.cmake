@@ -1,5 +1,6 @@
 # Run at build time by morvane_module: every project include ("engine/...", "game/...") in the
-# module's files must name one of the ALLOWED folders (comma-separated prefixes).
+# module's files must name one of the ALLOWED folders (comma-separated prefixes; "=folder" allows
+# only the files directly in that folder).
 string(REPLACE "," ";" _allowed "${ALLOWED}")
 file(STRINGS ${FILES} _files)
 set(_bad "")
@@ -11,7 +12,16 @@ foreach(_f ${_files})
   foreach(_l ${_lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_l}")
     set(_ok FALSE)
+    get_filename_component(_inc_dir "${_inc}" DIRECTORY)
     foreach(_a ${_allowed})
+      # "=folder" allows that folder's own files, not its sub-folders.
+      if(_a MATCHES "^=(.*)$")
+        if(_inc_dir STREQUAL "${CMAKE_MATCH_1}")
+          set(_ok TRUE)
+          break()
+        endif()
+        continue()
+      endif()
       string(LENGTH "${_a}/" _n)
       string(SUBSTRING "${_inc}" 0 ${_n} _head)
       if(_head STREQUAL "${_a}/")

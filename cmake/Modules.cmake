@@ -1,13 +1,14 @@
 # Each source folder becomes its own object library so that one folder can be built and
 # tested on its own; the public static libraries are made from these pieces.
 #
-# morvane_module(NAME DIR [SUBDIRS sub ...] [DEPS target ...] [INCLUDES prefix ...])
+# morvane_module(NAME DIR [FLAT] [SUBDIRS sub ...] [DEPS target ...] [INCLUDES prefix ...])
 #   globs DIR/*.cpp and DIR/<sub>/*.cpp (not deeper). INCLUDES lists the project folders the
-#   module may include from ("engine/core", "game/puzzle", ...); its own folders are always
-#   allowed. Every build checks the module's files against that list, so an include that points
+#   module may include from ("engine/core", "game/puzzle", ...); "=folder" allows only the files
+#   directly in that folder, not its sub-folders. Its own folders are always allowed; with FLAT
+#   only DIR's own files are, for a folder whose sub-folders are modules of their own. Every build checks the module's files against that list, so an include that points
 #   the wrong way (core including gui, say) fails the build instead of waiting for review.
 function(morvane_module name dir)
-  cmake_parse_arguments(M "" "" "SUBDIRS;DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "FLAT" "" "SUBDIRS;DEPS;INCLUDES" ${ARGN})
   set(_dirs ${dir})
   foreach(_s ${M_SUBDIRS})
     list(APPEND _dirs ${dir}/${_s})
@@ -28,6 +29,9 @@ function(morvane_module name dir)
   target_link_libraries(${name} PUBLIC tessalune_flags ${M_DEPS})
 
   file(RELATIVE_PATH _own ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(M_FLAT)
+    set(_own "=${_own}")
+  endif()
   set(_allowed ${_own} ${M_INCLUDES})
   string(REPLACE ";" "," _allowed_arg "${_allowed}")
   set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes.stamp)

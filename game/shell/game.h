@@ -3,7 +3,8 @@
 // play; saves on focus loss and at exit.
 //
 // Construction, loading, start, the frame and input routing, saving and teardown live in
-// game.cpp; the menu flow (sections, commands, players, trophies) lives in game_flow.cpp.
+// flow/game.cpp; the menu flow (sections, commands, players, trophies) lives in
+// flow/game_flow.cpp.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 #include "game/services/purchase_service.h"
 #include "game/services/trophy.h"
 #include "game/services/player_manager.h"
-#include "game/shell/window_factory.h"
+#include "game/shell/windows/window_factory.h"
 
 class gcContext;
 class gcGameMenuContext;
@@ -106,7 +107,7 @@ public:
     bool needsRedraw() const;
     void markDirty() { dirty_ = true; }
 
-    // --- menu flow (game_flow.cpp) ---------------------------------------------------------
+    // --- menu flow (flow/game_flow.cpp) ----------------------------------------------------
     void runCommand(const std::string& text);
     void saveAll();
     void openPacks();
@@ -125,7 +126,7 @@ public:
     // A level is loaded and shown.
     bool levelPlaying() const;
     gcPlayer* createPlayer(const std::u16string& name);
-    // --- trophies, purchases and ads (game_services.cpp) -----------------------------------
+    // --- trophies, purchases and ads (flow/game_services.cpp) ------------------------------
     void onTrophyEarned(const std::string& key);
     void updateTrophies(gcPlayer* player);
     // After a level ended: tests the tutorial, pack and statistics trophies and announces

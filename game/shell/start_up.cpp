@@ -20,12 +20,12 @@
 #include "engine/platform/key_codes.h"
 #include "engine/platform/renderer.h"
 #include "game/services/loader_screen.h"
-#include "game/shell/app_settings.h"
-#include "game/shell/command_line.h"
-#include "game/shell/config.h"
-#include "game/shell/context.h"
+#include "game/shell/start/app_settings.h"
+#include "game/shell/start/command_line.h"
+#include "game/shell/start/config.h"
+#include "game/shell/start/context.h"
 #include "game/shell/game.h"
-#include "game/shell/screenshot.h"
+#include "game/shell/start/screenshot.h"
 
 namespace gcStartUp {
 
@@ -200,7 +200,7 @@ std::int32_t onInit(std::uintptr_t) {
         config.gameSettings.setString("language", text(userSettings, "language"));
     }
 
-    context.game = std::make_unique<gcGame>(context);
+    context.game.reset(new gcGame(context));
     gcGame& game = *context.game;
     if (hasOption(appOptions.get(), "windowed")) game.displayOverride = 0;
     if (hasOption(appOptions.get(), "fullscreen")) game.displayOverride = 1;

@@ -170,7 +170,12 @@ std::vector<Point> pictureCells(const std::string& levelFile) {
 
 class Game {
 public:
-    Game(const kit::XDisplay& x, const std::string& user, const std::string& log) : x_(x), log_(log) {
+    // Starts the game on the display with a private per-user folder; its output goes to `log`.
+    Game(const kit::XDisplay& x, const std::string& user, const std::string& log,
+         const std::vector<std::string>& options = {"-timings"})
+        : x_(x), log_(log) {
+        std::vector<std::string> args = {"tessalune", "-windowed", "-nosplash", "-lang", "en"};
+        args.insert(args.end(), options.begin(), options.end());
         pid_ = fork();
         if (pid_ == 0) {
             const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -182,8 +187,10 @@ public:
             setenv("DISPLAY", x.name().c_str(), 1);
             setenv("XDG_DATA_HOME", user.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            execl((kBuild + "/tessalune").c_str(), "tessalune", "-windowed", "-nosplash", "-timings",
-                  "-lang", "en", static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+            for (std::string& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv((kBuild + "/tessalune").c_str(), argv.data());
             _exit(127);
         }
     }
@@ -238,7 +245,13 @@ public:
     // be killed or died of a signal.
     int quit() {
         kill(pid_, SIGTERM);
-        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        return waitForExit(60s);
+    }
+
+    // Waits for the game to end by itself: its exit status, -1 when it died of a signal, -2
+    // when it was still running after `limit` (it is then killed by the destructor).
+    int waitForExit(std::chrono::seconds limit) {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
         int status = 0;
         while (std::chrono::steady_clock::now() < giveUp) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -247,7 +260,7 @@ public:
             }
             std::this_thread::sleep_for(100ms);
         }
-        return -1;
+        return -2;
     }
 
 private:
@@ -307,19 +320,24 @@ int differingPixels(const KS_IMAGE& a, const KS_IMAGE& b, Point at, int r) {
     return differing;
 }
 
-// Clicks `p` and waits (up to a minute) until the screen shows something else than `before`,
-// then until it holds still (fades and window effects over, however loaded the machine: a
-// level's start window still closing takes no clicks); returns the screen after that.
-KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before, Point p) {
-    game.click(p);
+// Takes screenshots until one differs from `before` in more than `pixels` pixels of the square
+// of side 2r around `at` (up to a minute); that one, or the last taken.
+KS_IMAGE waitForChange(Shots& camera, const KS_IMAGE& before, int pixels, Point at = {512, 384},
+                       int r = 512) {
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        const KS_IMAGE now = camera.take();
-        if (differingPixels(before, now, {512, 384}, 512) > 20000) break;
+    KS_IMAGE now = camera.take();
+    while (differingPixels(before, now, at, r) <= pixels && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(300ms);
+        now = camera.take();
     }
-    std::this_thread::sleep_for(2500ms);
+    return now;
+}
+
+// Takes screenshots a second apart until two in a row agree (fades, slides and window effects
+// over, however loaded the machine); the last one.
+KS_IMAGE waitUntilStill(Shots& camera) {
     KS_IMAGE settled = camera.take();
-    const auto stillBy = std::chrono::steady_clock::now() + 30s;
+    const auto stillBy = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < stillBy) {
         std::this_thread::sleep_for(1000ms);
         KS_IMAGE again = camera.take();
@@ -330,9 +348,20 @@ KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before
     return settled;
 }
 
-// Gives the menus' fades and the level's start time to finish (the game draws nothing the
-// test could wait on from outside).
-void settle(std::chrono::milliseconds time = 2500ms) { std::this_thread::sleep_for(time); }
+// Clicks `p`, waits until the screen shows something else than `before`, then until it holds
+// still (a level's start window still closing takes no clicks); the screen after that.
+KS_IMAGE clickAndWaitForChange(Game& game, Shots& camera, const KS_IMAGE& before, Point p) {
+    game.click(p);
+    waitForChange(camera, before, 20000);
+    return waitUntilStill(camera);
+}
+
+// Starts the game and waits until its first screen is up and holds still.
+KS_IMAGE startAndSettle(Game& game, Shots& camera) {
+    EXPECT_TRUE(game.waitFor("timing first-window")) << game.output();
+    EXPECT_TRUE(game.findWindow());
+    return waitUntilStill(camera);
+}
 
 // Keeps the screenshots and the game's output of a failed run.
 void keepArtifacts(const std::string& user, const std::string& logs) {
@@ -369,12 +398,10 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     KS_IMAGE listBefore;
     {
         Game game(x, user.path(), logs / "first.log");
-        ASSERT_TRUE(game.waitFor("timing first-window")) << game.output();
-        ASSERT_TRUE(game.findWindow());
         Shots camera(game, shots);
-        settle(4000ms);
         // A profile of one's own: the profile list, "Create", the name, OK, then "Select".
-        const KS_IMAGE title = camera.take();
+        const KS_IMAGE title = startAndSettle(game, camera);
+        ASSERT_FALSE(HasFailure());
         const KS_IMAGE list = clickAndWaitForChange(game, camera, title, profileLine());
         const KS_IMAGE entry = clickAndWaitForChange(game, camera, list, create);
         game.type(kName);
@@ -388,11 +415,12 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         const KS_IMAGE starting = clickAndWaitForChange(game, camera, question, noTutorial);
         const KS_IMAGE level = clickAndWaitForChange(game, camera, starting, start);
         for (const Point& cell : cells) game.click(cell);
-        settle(2000ms);
-        const KS_IMAGE solved = camera.take();
-        settle(8000ms);  // the win sweep, then the finish window over the level
-        const KS_IMAGE finish = camera.take();
+        const KS_IMAGE solved = waitForChange(camera, level, 200);
         EXPECT_GT(differingPixels(level, solved, {512, 384}, 512), 200) << "the clicks opened no cells";
+        // The win sweep runs over the grid, then the finish window comes over the level: wait
+        // for the screen to change in the middle and hold still.
+        waitForChange(camera, solved, 20000, {512, 384}, 300);
+        const KS_IMAGE finish = waitUntilStill(camera);
         EXPECT_GT(differingPixels(solved, finish, {512, 384}, 300), 20000) << "no finish window came";
         EXPECT_EQ(game.quit(), 0) << game.output();
     }
@@ -415,11 +443,9 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
 
     {
         Game game(x, user.path(), logs / "second.log");
-        ASSERT_TRUE(game.waitFor("timing first-window")) << game.output();
-        ASSERT_TRUE(game.findWindow());
         Shots camera(game, shots);
-        settle(4000ms);
-        const KS_IMAGE title = camera.take();
+        const KS_IMAGE title = startAndSettle(game, camera);
+        ASSERT_FALSE(HasFailure());
         const KS_IMAGE packs = clickAndWaitForChange(game, camera, title, play);
         const KS_IMAGE listAfter = clickAndWaitForChange(game, camera, packs, pack01);
         // The first level's button now carries its stars.
@@ -438,41 +464,11 @@ TEST(EndToEnd, DemoModePlaysThreeLevelsThroughTheMenusAndQuits) {
     ASSERT_TRUE(x.ready()) << x.problem();
     kit::TempRoot user;
     kit::TempRoot logs;
-    const std::string log = logs / "demo.log";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (out >= 0) {
-            dup2(out, STDERR_FILENO);
-            dup2(out, STDOUT_FILENO);
-        }
-        if (chdir(kBuild.c_str()) != 0) _exit(126);
-        setenv("DISPLAY", x.name().c_str(), 1);
-        setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        execl((kBuild + "/tessalune").c_str(), "tessalune", "-windowed", "-nosplash", "-lang", "en", "-demo",
-              "-quit-after", "3", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    const auto readLog = [&] {
-        std::ifstream in(log);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    int status = 0;
-    pid_t ended = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + 600s;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(500ms);
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ADD_FAILURE() << "the demo did not end by itself in 10 minutes:\n" << readLog();
-    } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << readLog();
-    }
-    const std::string output = readLog();
+    Game game(x, user.path(), logs / "demo.log", {"-demo", "-quit-after", "3"});
+    const int status = game.waitForExit(600s);
+    EXPECT_NE(status, -2) << "the demo did not end by itself in 10 minutes:\n" << game.output();
+    EXPECT_EQ(status, 0) << game.output();
+    const std::string output = game.output();
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("demo: nothing to do"), std::string::npos) << "the demo stalled:\n" << output;
 

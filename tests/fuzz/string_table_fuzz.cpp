@@ -2,7 +2,7 @@
 #include <pugixml.hpp>
 
 #include "fuzz_target.h"
-#include "game/shell/string_table.h"
+#include "game/shell/start/string_table.h"
 
 FUZZ_TARGET(string_table) {
     const auto bytes = fuzz::readAsStored(data, size);

@@ -11,8 +11,8 @@
 #include "game/services/player.h"
 #include "game/services/store_item.h"
 #include "game/services/trophy.h"
-#include "game/shell/menu_context.h"
-#include "game/shell/shop_context.h"
+#include "game/shell/kit/menu_context.h"
+#include "game/shell/kit/shop_context.h"
 
 class gcGalleryContext final : public gcMenuContext {
 public:

@@ -10,7 +10,7 @@
 #include "engine/core/directory.h"
 #include "engine/core/packed_file.h"
 #include "engine/core/repository.h"
-#include "game/shell/app_settings.h"
+#include "game/shell/start/app_settings.h"
 #include "tools/pack/pack_options.h"
 
 namespace {

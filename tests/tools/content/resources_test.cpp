@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/repository.h"
-#include "game/shell/app_settings.h"
+#include "game/shell/start/app_settings.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/packed_file.h"
-#include "game/shell/app_settings.h"
+#include "game/shell/start/app_settings.h"
 #include "kit/run_command.h"
 #include "kit/temp_root.h"
 

@@ -1,8 +1,0 @@
-#include "game/shell/context.h"
-
-#include "game/shell/game.h"
-
-gcContext::gcContext() { windowManager.strings = &stringTable; }
-
-// The game goes first: it listens to the message bus and points into the other services.
-gcContext::~gcContext() { game.reset(); }

@@ -1,0 +1,53 @@
+// Which window description makes which window, and why one cannot be made.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "game/shell/windows/window_factory.h"
+
+namespace {
+
+pugi::xml_node parse(pugi::xml_document& document, const char* text) {
+    EXPECT_TRUE(document.load_string(text)) << text;
+    return document.first_child();
+}
+
+TEST(WindowKinds, CreatesKnownKindsAndExplainsEveryRefusal) {
+    gcWindowKinds kinds;
+    registerGameWindows(kinds);
+    struct Case {
+        const char* element;
+        bool created;
+        const char* refusal;  // part of the reason, when refused
+    };
+    const Case cases[] = {
+        {R"(<window _type="G_WINDOW_SIMPLE" _name="Title"><GUI/></window>)", true, ""},
+        {R"(<window _type="G_WINDOW_SIMPLE"><GUI/></window>)", false, "needs a \"_name\""},
+        {R"(<window _type="NO_SUCH_KIND" _name="x"/>)", false, "unknown window type \"NO_SUCH_KIND\""},
+        {R"(<window _name="x"/>)", false, "no \"_type\""},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document document;
+        const pugi::xml_node element = parse(document, c.element);
+        const std::unique_ptr<KEZ::KCWindow> window = kinds.create(element);
+        EXPECT_EQ(window != nullptr, c.created) << c.element;
+        if (window) {
+            EXPECT_EQ(window->name, "Title");
+        }
+        EXPECT_NE(kinds.refusal(element).find(c.refusal), std::string::npos)
+            << c.element << ": " << kinds.refusal(element);
+    }
+}
+
+TEST(WindowKinds, AListedKindWithoutItsClassIsReportedNotCrashed) {
+    gcWindowKinds kinds;
+    kinds.add("GG_WINDOW_LATER", gcWindowKinds::Source::kRegistry, nullptr);
+    pugi::xml_document document;
+    const pugi::xml_node element = parse(document, R"(<window _type="GG_WINDOW_LATER"/>)");
+    EXPECT_TRUE(kinds.knows("GG_WINDOW_LATER"));
+    EXPECT_FALSE(kinds.available("GG_WINDOW_LATER"));
+    EXPECT_EQ(kinds.create(element), nullptr);
+    EXPECT_NE(kinds.refusal(element).find("not available"), std::string::npos);
+}
+
+}  // namespace
