@@ -1,15 +1,30 @@
 #include "kit/frame_steps.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
+#include "engine/core/clock.h"
 
 namespace kit {
 
 bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < giveUp) {
+    // The limit is game time. A loaded machine draws fewer frames a second and the frame clock
+    // clamps each step, so the game may have played a tenth of the real time that passed; real
+    // time only bounds a game whose clock stopped. A step counts for at most a quarter second
+    // (the first tick after loading measures the whole load).
+    const float gameLimit = static_cast<float>(limit.count());
+    const auto giveUp = std::chrono::steady_clock::now() + 20 * limit + std::chrono::seconds(120);
+    float played = 0.0f;
+    float lastTotal = frameClock() != nullptr ? frameClock()->total : 0.0f;
+    while (played < gameLimit && std::chrono::steady_clock::now() < giveUp) {
         if (gApplication.stepFrame() != KCResult::kSuccess) return false;
         if (done()) return true;
+        const float total = frameClock() != nullptr ? frameClock()->total : 0.0f;
+        // A reset clock starts again from 0.
+        const float step = total >= lastTotal ? total - lastTotal : total;
+        played += std::min(step, 0.25f);
+        lastTotal = total;
     }
     return false;
 }

@@ -7,7 +7,8 @@
 
 namespace kit {
 
-// Steps frames until `done`, for at most `limit` of real time; false when the loop stops first.
+// Steps frames until `done`, for at most `limit` of game time (the frame clock); false when the
+// loop stops first or the game's clock stops advancing for long.
 bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
 
 void stepFrames(int frames);
