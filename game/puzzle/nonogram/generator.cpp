@@ -146,10 +146,13 @@ Generation::Repair Generation::repair(gcPicture& picture, gcSeededRandom& random
     const int cells = picture.width() * picture.height();
     const gcOpenCells::Logic logic =
         request_.band == GEDifficultyBand::Hard ? gcOpenCells::Logic::Probing : gcOpenCells::Logic::Lines;
-    const int flipLimit = std::max(8, cells / 8);
+    // A sketch that needs more is dropped: the flips would turn it into noise, and the rounds
+    // (each solving the whole picture again) cost more than a fresh sketch.
+    const int flipLimit = std::max(8, cells / 50);
+    constexpr int kRoundLimit = 16;
     std::vector<char> flipped(at(cells), 0);
     flips = 0;
-    while (true) {
+    for (int round = 0;; ++round) {
         const gcOpenCells::Outcome outcome = openCells_.find(picture, logic, workLeft(), request_.cancel);
         work_ += openCells_.work();
         if (outcome != gcOpenCells::Outcome::Done || cancelled() || workLeft() <= 0) {
@@ -162,7 +165,7 @@ Generation::Repair Generation::repair(gcPicture& picture, gcSeededRandom& random
             return Repair::Unique;
         }
         const std::vector<int> chosen = chooseFlips(picture, open, flipped, random);
-        if (chosen.empty() || flips + static_cast<int>(chosen.size()) > flipLimit) {
+        if (chosen.empty() || flips + static_cast<int>(chosen.size()) > flipLimit || round == kRoundLimit) {
             return Repair::Failed;
         }
         for (int cell : chosen) {
