@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "game/puzzle/nonogram/difficulty.h"
+#include "game/puzzle/nonogram/generator.h"
 #include "game/puzzle/nonogram/level_file.h"
 #include "game/puzzle/nonogram/non_file.h"
 #include "game/puzzle/nonogram/sat/sat_search.h"
@@ -452,6 +454,101 @@ int curve(const GG_OPTIONS& options) {
         }
         previousMean = mean;
         previousPack = folder;
+    }
+    return status;
+}
+
+namespace {
+
+// "WxH" or a single number for a square; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    const std::string first = text.substr(0, cross);
+    const std::string second = cross == std::string::npos ? first : text.substr(cross + 1);
+    auto number = [](const std::string& part, int& out) {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        out = std::stoi(part);
+        return true;
+    };
+    return number(first, width) && number(second, height);
+}
+
+// The community format the tool reads back: sizes, clue lines and the goal.
+std::string nonText(const std::string& title, const gcPicture& picture) {
+    const gcClues clues = gcClues::fromPicture(picture);
+    std::ostringstream out;
+    out << "title \"" << title << "\"\nwidth " << picture.width() << "\nheight " << picture.height() << "\n\nrows\n";
+    auto lines = [&](const std::vector<gcClueLine>& list) {
+        for (const gcClueLine& line : list) {
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                out << (i > 0 ? "," : "") << line[i];
+            }
+            out << "\n";
+        }
+    };
+    lines(clues.rows);
+    out << "\ncolumns\n";
+    lines(clues.columns);
+    out << "\ngoal \"";
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            out << (picture.filled(x, y) ? '1' : '0');
+        }
+    }
+    out << "\"\n";
+    return out.str();
+}
+
+}  // namespace
+
+int generate(const GG_OPTIONS& options) {
+    const char* const usageLine =
+        "usage: tessalune-levels generate --size WxH --level easy|medium|hard --seed N [-o FILE]\n";
+    if (!options.files.empty() || options.size.empty() || options.level.empty()) {
+        std::cerr << usageLine;
+        return kExitBadInput;
+    }
+    GG_GENERATE_REQUEST request;
+    if (!parseSize(options.size, request.width, request.height) || request.width < GG_GENERATE_REQUEST::kMinSide ||
+        request.width > GG_GENERATE_REQUEST::kMaxSide || request.height < GG_GENERATE_REQUEST::kMinSide ||
+        request.height > GG_GENERATE_REQUEST::kMaxSide) {
+        std::cerr << "tessalune-levels: --size must be WxH with sides from " << GG_GENERATE_REQUEST::kMinSide << " to "
+                  << GG_GENERATE_REQUEST::kMaxSide << ", not \"" << options.size << "\"\n";
+        return kExitBadInput;
+    }
+    if (!parseBand(options.level, request.band)) {
+        std::cerr << "tessalune-levels: --level must be easy, medium or hard, not \"" << options.level << "\"\n";
+        return kExitBadInput;
+    }
+    request.seed = static_cast<std::uint64_t>(options.seed);
+    request.maxWork = options.maxWorkMillions * 1'000'000;
+    const GG_GENERATED_PUZZLE puzzle = generatePuzzle(request);
+    if (puzzle.status != GEGenerateStatus::Done) {
+        std::cerr << "tessalune-levels: " << puzzle.message << "\n";
+        return kExitBadInput;
+    }
+    const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
+    gcTextArt art;
+    art.picture = puzzle.picture;
+    art.header.push_back({"title", size + " " + bandName(request.band) + " #" + std::to_string(options.seed), 0});
+    if (options.output.empty()) {
+        std::cout << art.toText();
+        return kExitOk;
+    }
+    int status = kExitOk;
+    if (hasExtension(options.output, ".xml")) {
+        status = writeLevel(options.output, art, options);
+    } else if (hasExtension(options.output, ".non")) {
+        status = writeText(options.output, nonText(art.header.front().value, art.picture)) ? kExitOk : kExitBadInput;
+    } else {
+        status = writeText(options.output, art.toText()) ? kExitOk : kExitBadInput;
+    }
+    if (status == kExitOk) {
+        std::cout << options.output << " " << size << " " << bandName(request.band) << " seed=" << options.seed
+                  << " score=" << fixed(puzzle.score, 1) << " attempts=" << puzzle.attempts
+                  << " repaired=" << puzzle.repairedCells << "\n";
     }
     return status;
 }

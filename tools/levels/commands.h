@@ -29,6 +29,9 @@ struct GG_OPTIONS {
     int threshold = 128;
     long long maxWorkMillions = kDefaultMaxWorkMillions;
     double allowedDrop = kDefaultAllowedDrop;
+    std::string size;   // generate: "WxH" or one number for a square
+    std::string level;  // generate: easy, medium or hard
+    long long seed = 0;
 };
 
 int compile(const GG_OPTIONS& options);
@@ -36,5 +39,6 @@ int check(const GG_OPTIONS& options);
 int solve(const GG_OPTIONS& options);
 int import(const GG_OPTIONS& options);
 int curve(const GG_OPTIONS& options);
+int generate(const GG_OPTIONS& options);
 
 }  // namespace levels_tool

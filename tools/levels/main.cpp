@@ -1,8 +1,9 @@
-// tessalune-levels: compile, check, solve and import nonogram puzzles for Tessalune.
+// tessalune-levels: compile, check, solve, import and generate nonogram puzzles for Tessalune.
 //
 // Exit status: 0 success, 1 a puzzle is not unique (or not line-solvable when that is
 // required, or a pack's difficulty curve falls), 2 bad input or usage. Errors are one line, "FILE:LINE: message".
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
                                           {"--threshold"},
                                           {"--max-work"},
                                           {"--allow-drop"},
+                                          {"--size"},
+                                          {"--level"},
+                                          {"--seed"},
                                           {"--require-line-solvable", false},
                                           {"--score", false},
                                           {"--no-check", false}},
@@ -70,7 +74,8 @@ int main(int argc, char** argv) {
     long long threshold = options.threshold;
     if (!parsed || !tool_args::integerOption(args, "--threshold", 0, 256, threshold, error) ||
         !tool_args::integerOption(args, "--max-work", 1, 1'000'000, options.maxWorkMillions, error) ||
-        !tool_args::numberOption(args, "--allow-drop", 0.0, 1000.0, options.allowedDrop, error)) {
+        !tool_args::numberOption(args, "--allow-drop", 0.0, 1000.0, options.allowedDrop, error) ||
+        !tool_args::integerOption(args, "--seed", 0, std::numeric_limits<long long>::max(), options.seed, error)) {
         std::cerr << "tessalune-levels: " << error << "\n";
         return levels_tool::kExitBadInput;
     }
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
     options.score = args.has("--score");
     options.skipCheck = args.has("--no-check");
     options.files = args.positional;
+    options.size = args.value("--size");
+    options.level = args.value("--level");
     if (command == "compile") {
         return levels_tool::compile(options);
     }
@@ -95,6 +102,9 @@ int main(int argc, char** argv) {
     }
     if (command == "curve") {
         return levels_tool::curve(options);
+    }
+    if (command == "generate") {
+        return levels_tool::generate(options);
     }
     std::cerr << "tessalune-levels: unknown command \"" << command << "\"\n";
     return usage();

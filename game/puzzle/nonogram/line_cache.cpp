@@ -6,16 +6,20 @@
 
 namespace {
 
-// Four cells a byte, after the clue id's four bytes.
+// The clue id's four bytes, the line's length in two (rows and columns of different
+// lengths share clue ids, and their packed cells can look alike), then four cells a byte.
 void pack(int clueId, std::span<const GECellState> line, std::string& out) {
-    out.assign(4 + (line.size() + 3) / 4, '\0');
+    constexpr std::size_t kHead = 6;
+    out.assign(kHead + (line.size() + 3) / 4, '\0');
     const auto id = static_cast<unsigned>(clueId);
     for (std::size_t i = 0; i < 4; ++i) {
         out[i] = static_cast<char>((id >> (8 * i)) & 0xFFu);
     }
+    out[4] = static_cast<char>(line.size() & 0xFFu);
+    out[5] = static_cast<char>((line.size() >> 8) & 0xFFu);
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto bits = static_cast<unsigned>(line[i]) << (2 * (i % 4));
-        out[4 + i / 4] = static_cast<char>(static_cast<unsigned char>(out[4 + i / 4]) | bits);
+        out[kHead + i / 4] = static_cast<char>(static_cast<unsigned char>(out[kHead + i / 4]) | bits);
     }
 }
 

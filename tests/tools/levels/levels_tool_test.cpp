@@ -390,4 +390,38 @@ TEST(LevelsTool, CheckShowsBothAnswersOfAnAmbiguousPuzzle) {
     EXPECT_TRUE(contains(result.output, ".#\n#.\n")) << result.output;
 }
 
+TEST(LevelsTool, GeneratePrintsOrWritesAPuzzleTheToolChecksAsUnique) {
+    kit::TempRoot root;
+    const auto printed = levels("generate --size 12x9 --level hard --seed 4");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    EXPECT_TRUE(contains(printed.output, "title: 12x9 hard #4\n\n")) << printed.output;
+    EXPECT_EQ(levels("generate --size 12x9 --level hard --seed 4").output, printed.output);
+    const auto checked = levels("check " + shellQuote(root.write("printed.txt", printed.output)));
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(contains(checked.output, "12x9 unique needs-probing")) << checked.output;
+
+    for (const char* file : {"easy.xml", "easy.non", "easy.txt"}) {
+        const std::string path = root / file;
+        const auto written = levels("generate --size 10 --level easy --seed 2 -o " + shellQuote(path));
+        ASSERT_EQ(written.exitCode, 0) << file << ": " << written.output;
+        const auto again = levels("check " + shellQuote(path));
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_TRUE(contains(again.output, "10x10 unique line-solvable")) << again.output;
+    }
+}
+
+TEST(LevelsTool, GenerateRefusesBadRequestsWithOneLine) {
+    const std::string cases[] = {
+        "generate --size 1x5 --level easy --seed 1",     "generate --size 201 --level easy --seed 1",
+        "generate --size 5xq --level easy --seed 1",     "generate --size 5x5 --level tough --seed 1",
+        "generate --size 5x5 --level easy --seed seven", "generate --level easy --seed 1",
+        "generate --size 2x2 --level hard --seed 1",  // no 2 x 2 puzzle needs probing
+    };
+    for (const std::string& arguments : cases) {
+        const auto result = levels(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments << ": " << result.output;
+        EXPECT_EQ(lineCount(result.output), 1) << arguments << ": " << result.output;
+    }
+}
+
 }  // namespace

@@ -55,6 +55,19 @@ TEST(LineCache, GivesBackWhatWasStoredUnderTheSameCluesAndCells) {
     }
 }
 
+// A row and a column with equal clues share an id; when the grid is 13 x 14 their open
+// lines pack into the same bytes, and a run of 7 forces a cell in 13 cells but not in 14.
+TEST(LineCache, LinesOfDifferentLengthsNeverShareAnEntry) {
+    gcLineCache cache;
+    std::string key;
+    std::vector<GECellState> row(13, GECellState::Unknown);
+    ASSERT_EQ(cache.find(0, row, key), gcLineCache::Lookup::Miss);
+    cache.store(key, true, resultOf(row));
+    std::vector<GECellState> column(14, GECellState::Unknown);
+    EXPECT_EQ(cache.find(0, column, key), gcLineCache::Lookup::Miss);
+    EXPECT_EQ(column, std::vector<GECellState>(14, GECellState::Unknown));
+}
+
 TEST(LineCache, StartsAfreshWhenFullAndNeverAnswersWrong) {
     gcLineCache cache(64u << 10);
     std::string key;
