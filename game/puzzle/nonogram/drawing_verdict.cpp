@@ -32,10 +32,33 @@ std::vector<GG_CELL_AT> openCells(const GG_SOLVE_RESULT& result, int width) {
     return cells;
 }
 
+// Whether the two answers of a changed drawing differ somewhere outside `region` (one flag a
+// cell, row-major): then the drawing holds a second ambiguity apart from the one the change
+// was meant to settle, which no single change in `region` is likely to settle too.
+bool differsElsewhere(const GG_SOLVE_RESULT& result, const std::vector<char>& region) {
+    if (result.verdict != GESolveVerdict::Multiple || result.solutions.size() < 2) {
+        return false;
+    }
+    const gcPicture& a = result.solutions[0];
+    const gcPicture& b = result.solutions[1];
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.filled(x, y) != b.filled(x, y) && !region[static_cast<std::size_t>(x + y * a.width())]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Tries changing each candidate cell in turn until one makes the drawing unique and
 // logic-solvable. False when cancelled.
 bool suggest(const gcPicture& drawing, const std::vector<GG_CELL_AT>& candidates, const GG_VERDICT_OPTIONS& options,
              const GG_VERDICT_CONTROL& control, GG_DRAWING_VERDICT& verdict) {
+    std::vector<char> region(static_cast<std::size_t>(drawing.width()) * static_cast<std::size_t>(drawing.height()), 0);
+    for (const GG_CELL_AT& cell : candidates) {
+        region[static_cast<std::size_t>(cell.x + cell.y * drawing.width())] = 1;
+    }
     const int count = std::min(static_cast<int>(candidates.size()), std::max(0, options.suggestionCells));
     long long spent = 0;
     bool cancelled = false;
@@ -64,6 +87,9 @@ bool suggest(const gcPicture& drawing, const std::vector<GG_CELL_AT>& candidates
             verdict.hasSuggestion = true;
             verdict.suggestion = cell;
             verdict.suggestionScore = measureDifficulty(result).score();
+            break;
+        }
+        if (differsElsewhere(result, region)) {
             break;
         }
     }
