@@ -37,6 +37,11 @@ public:
     bool samplePlacement(std::span<const int> runs, std::span<GECellState> line, std::span<const double> fillOdds,
                          std::uint32_t& random);
 
+    // After `solve` found placements: the first and the last valid start of each run, so a
+    // run lies within [earliest, latest + length) in every placement.
+    std::span<const int> earliestStarts() const { return earliest_; }
+    std::span<const int> latestStarts() const { return latest_; }
+
 private:
     // Cell c may be empty: some split puts runs < j before it and runs >= j after it.
     bool splitAt(int c, int n, int k) const;

@@ -169,6 +169,14 @@ void gcSolver::noteChanges(std::size_t from) {
 
 int gcSolver::unknownCount() const { return unknown_; }
 
+bool gcSolver::spent() {
+    if (!stopped_ && limits_ != nullptr && limits_->keepGoing && work_ >= nextAsk_) {
+        nextAsk_ = work_ + GG_SOLVE_LIMITS::kAskEvery;
+        stopped_ = !limits_->keepGoing(work_);
+    }
+    return stopped_ || work_ >= maxWork_;
+}
+
 gcPicture gcSolver::picture() const {
     gcPicture picture(width_, height_);
     for (int y = 0; y < height_; ++y) {
@@ -463,7 +471,7 @@ bool gcSolver::probe() {
             if (cells_[at(cell)] != GECellState::Unknown || !stale(cell)) {
                 continue;
             }
-            if (work_ >= maxWork_ || !open()) {
+            if (spent() || !open()) {
                 return true;
             }
             switch (probeCell(cell)) {
@@ -504,7 +512,7 @@ bool gcSolver::dive(const gcPicture* avoid) {
         if (cells_[at(cell)] != GECellState::Unknown) {
             continue;
         }
-        if (work_ >= maxWork_) {
+        if (spent()) {
             stuck = true;
             break;
         }
@@ -601,7 +609,7 @@ bool gcSolver::sampleRows(std::uint32_t seed) {
             hasOpenCell = cells_[at(x + y * width_)] == GECellState::Unknown;
         }
         bool placed = !hasOpenCell;
-        for (int draw = 0; draw < kDrawsPerRow && !placed && drawsLeft > 0 && work_ < maxWork_; ++draw) {
+        for (int draw = 0; draw < kDrawsPerRow && !placed && drawsLeft > 0 && !spent(); ++draw) {
             --drawsLeft;
             placed = sampleRow(y, random);
         }
@@ -610,7 +618,7 @@ bool gcSolver::sampleRows(std::uint32_t seed) {
                 drawnRows_.push_back(y);
             }
             ++y;
-        } else if (drawsLeft <= 0 || work_ >= maxWork_) {
+        } else if (drawsLeft <= 0 || spent()) {
             stuck = true;
         } else if (!drawnRows_.empty()) {
             // Back to the last row that was drawn (rows between were settled by it), to be
@@ -636,7 +644,7 @@ bool gcSolver::sampleRows(std::uint32_t seed) {
 void gcSolver::drawAnswers() {
     constexpr std::uint32_t kDraws = 6;
     int stuckInARow = 0;
-    for (std::uint32_t draw = 1; draw <= kDraws && open() && work_ < maxWork_; ++draw) {
+    for (std::uint32_t draw = 1; draw <= kDraws && open() && !spent(); ++draw) {
         const std::size_t known = answers_.size();
         if (!sampleRows(draw * 2654435761u)) {
             if (++stuckInARow == 2) {
@@ -689,7 +697,7 @@ void gcSolver::search(GG_SOLVE_RESULT& result) {
                     return;
                 }
             } else {
-                if (work_ >= maxWork_) {
+                if (spent()) {
                     result.verdict = GESolveVerdict::Undecided;
                     return;
                 }
@@ -762,6 +770,9 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
         return result;
     }
     maxWork_ = limits.maxWork;
+    limits_ = &limits;
+    nextAsk_ = 0;
+    stopped_ = false;
     reset();
     if (!known_.empty() && fitsClues(known_)) {
         answers_.push_back(known_);
@@ -770,6 +781,7 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     result.work = work_;
     if (!linesFit) {
         result.reason = "line solving alone meets a contradiction";
+        limits_ = nullptr;
         return result;
     }
     const int unknownAfterLines = unknownCount();
@@ -806,10 +818,13 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
             result.work = work_;
             result.reason = "every value of some cell leads to a contradiction";
             result.decidedBeforeSearch = result.cells - unknownCount();
+            result.afterLogic = cells_;
+            limits_ = nullptr;
             return result;
         }
     }
     result.decidedBeforeSearch = result.cells - unknownCount();
+    result.afterLogic = cells_;
     // The residue search, when there is one, decides everything still open after the draws.
     bool handedOver = settled;
     if (!settled && open() && unknownCount() > 0) {
@@ -842,6 +857,10 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     result.work = work_;
     result.solutions = answers_;
+    limits_ = nullptr;
+    if (stopped_) {
+        result.verdict = GESolveVerdict::Undecided;
+    }
     if (result.verdict == GESolveVerdict::Undecided) {
         return result;
     }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ struct GG_SOLVE_LIMITS {
     // one answer up to 100 x 100 need far less.
     static constexpr long long kDefaultMaxWork = 1'500'000'000;
     long long maxWork = kDefaultMaxWork;
+
+    // Asked every `kAskEvery` steps or so with the steps spent so far; false stops the solve,
+    // which then ends `Undecided`. Lets a check running on a worker show its progress and be
+    // cancelled when its picture changes.
+    static constexpr long long kAskEvery = 100'000;
+    std::function<bool(long long work)> keepGoing;
 };
 
 struct GG_SOLVE_RESULT {
@@ -76,6 +83,10 @@ struct GG_SOLVE_RESULT {
     long long deadEnds = 0;        // contradictions met by a residue search (which makes no guesses of ours)
     int depth = 0;                 // deepest nesting of guesses
     long long work = 0;            // line-solver steps spent (see `GG_SOLVE_LIMITS`)
+
+    // The grid as line solving and probing left it (row-major), Unknown where they could not
+    // decide. Partial when probing stopped early (two answers known, the limit reached).
+    std::vector<GECellState> afterLogic;
 
     std::vector<gcPicture> solutions;  // none, the one, or the first two found
 };
@@ -185,10 +196,13 @@ private:
         const long long limit = maxWork_;
         maxWork_ = std::min(limit, work_ + share);
         stage();
-        const bool spent = work_ >= maxWork_;
+        const bool shareSpent = spent();
         maxWork_ = limit;
-        return spent;
+        return shareSpent;
     }
+
+    // The work limit is reached or the caller asked to stop.
+    bool spent();
 
     int width_ = 0;
     int height_ = 0;
@@ -235,5 +249,8 @@ private:
     gcPicture known_;
     long long work_ = 0;
     long long maxWork_ = GG_SOLVE_LIMITS::kDefaultMaxWork;
+    const GG_SOLVE_LIMITS* limits_ = nullptr;  // during `solve`
+    long long nextAsk_ = 0;                    // work at which `keepGoing` is asked next
+    bool stopped_ = false;                     // `keepGoing` said no
     int probes_ = 0;
 };
