@@ -25,23 +25,3 @@ GG_DIFFICULTY measureDifficulty(const GG_SOLVE_RESULT& result) {
     difficulty.guesses = 10.0 * std::log2(1.0 + static_cast<double>(result.branches) + deadEnds);
     return difficulty;
 }
-
-GEDifficultyBand difficultyBand(double score) {
-    if (score < 20.0) {
-        return GEDifficultyBand::Easy;
-    }
-    if (score < 30.0) {
-        return GEDifficultyBand::Medium;
-    }
-    return score < 40.0 ? GEDifficultyBand::Hard : GEDifficultyBand::Expert;
-}
-
-const char* difficultyBandName(GEDifficultyBand band) {
-    switch (band) {
-        case GEDifficultyBand::Easy: return "easy";
-        case GEDifficultyBand::Medium: return "medium";
-        case GEDifficultyBand::Hard: return "hard";
-        case GEDifficultyBand::Expert: return "expert";
-    }
-    return "expert";
-}

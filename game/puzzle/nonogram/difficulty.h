@@ -34,12 +34,3 @@ struct GG_DIFFICULTY {
 
 GG_DIFFICULTY measureDifficulty(const GG_SOLVE_RESULT& result);
 
-// The score in four words for players, cut where the figures above change character: small
-// line-solvable pictures (below 20), larger ones with longer chains (20 to 30), long chains
-// and lines beyond simple overlap (30 to 40), probing or guesses (40 and up).
-enum class GEDifficultyBand { Easy, Medium, Hard, Expert };
-
-GEDifficultyBand difficultyBand(double score);
-
-// "easy", "medium", "hard", "expert".
-const char* difficultyBandName(GEDifficultyBand band);

@@ -142,7 +142,7 @@ GG_DRAWING_VERDICT checkDrawing(const gcPicture& drawing, const GG_VERDICT_OPTIO
             if (logicReaches(result)) {
                 verdict.verdict = GEDrawingVerdict::LogicSolves;
                 verdict.score = measureDifficulty(result).score();
-                verdict.band = difficultyBand(verdict.score);
+                bandOf(result, verdict.band);
                 verdict.lineSolvable = result.lineSolvable;
             } else {
                 verdict.verdict = GEDrawingVerdict::LogicStops;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/puzzle/nonogram/difficulty.h"
+#include "game/puzzle/nonogram/difficulty_band.h"
 #include "game/puzzle/nonogram/picture.h"
 
 enum class GEDrawingVerdict {

@@ -44,19 +44,16 @@ TEST(DrawingVerdict, LogicReachesTheAnswerWithScoreAndBand) {
         // The checker's own score for the same clues.
         const GG_SOLVE_RESULT solved = gcSolver(gcClues::fromPicture(drawing)).solve();
         EXPECT_DOUBLE_EQ(verdict.score, measureDifficulty(solved).score());
-        EXPECT_EQ(verdict.band, difficultyBand(verdict.score));
+        GEDifficultyBand band = GEDifficultyBand::Easy;
+        ASSERT_TRUE(bandOf(solved, band));
+        EXPECT_EQ(verdict.band, band);
+        // Line logic alone is easy or medium; a picture that needs probing is hard.
+        EXPECT_EQ(verdict.band == GEDifficultyBand::Hard, art != kHouse);
         EXPECT_EQ(verdict.lineSolvable, art == kHouse);
         EXPECT_TRUE(verdict.differing.empty());
         EXPECT_TRUE(verdict.undecided.empty());
         EXPECT_FALSE(verdict.hasSuggestion);
     }
-}
-
-TEST(DrawingVerdict, BandsFollowTheScore) {
-    EXPECT_EQ(difficultyBand(12.0), GEDifficultyBand::Easy);
-    EXPECT_EQ(difficultyBand(20.0), GEDifficultyBand::Medium);
-    EXPECT_EQ(difficultyBand(35.5), GEDifficultyBand::Hard);
-    EXPECT_EQ(difficultyBand(40.0), GEDifficultyBand::Expert);
 }
 
 TEST(DrawingVerdict, TwoAnswersShowWhereTheyDifferAndACellThatFixesIt) {
