@@ -26,7 +26,8 @@
 //
 // The checker is the level tool's: the solver with the satisfiability search for what probing
 // leaves open, starting from the drawn picture when the puzzle has one. With CHECKER=game in
-// the environment it is the game's: the solver alone, from the clues alone.
+// the environment it is the game's: the solver alone, from the clues alone. With CLUES=only
+// the tool's checker is not told the drawn picture either (a `.non` file without its goal).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,6 +48,11 @@ namespace {
 bool gameChecker() {
     const char* checker = std::getenv("CHECKER");
     return checker != nullptr && std::strcmp(checker, "game") == 0;
+}
+
+bool cluesOnly() {
+    const char* clues = std::getenv("CLUES");
+    return clues != nullptr && std::strcmp(clues, "only") == 0;
 }
 
 // One decision the way the chosen checker makes it.
@@ -162,7 +168,7 @@ void decide(benchmark::State& state, Family family) {
     double milliseconds = 0;
     for (auto _ : state) {
         const double start = threadCpuMilliseconds();
-        result = check(gcClues::fromPicture(set[index]), &set[index]);
+        result = check(gcClues::fromPicture(set[index]), cluesOnly() ? nullptr : &set[index]);
         milliseconds = threadCpuMilliseconds() - start;
         benchmark::DoNotOptimize(result);
     }
@@ -189,7 +195,7 @@ void decideBuilt(benchmark::State& state, const gcClues& clues, GESolveVerdict e
     double milliseconds = 0;
     for (auto _ : state) {
         const double start = threadCpuMilliseconds();
-        result = check(clues, drawn);
+        result = check(clues, cluesOnly() ? nullptr : drawn);
         milliseconds = threadCpuMilliseconds() - start;
         benchmark::DoNotOptimize(result);
     }
@@ -293,4 +299,4 @@ BENCHMARK(BM_Diamond)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(
 BENCHMARK(BM_Stripes)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 1); });
 BENCHMARK(BM_Ones)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {15, 20, 30, 50, 76, 100}); });
 BENCHMARK(BM_Sparse)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {20, 40, 60, 80, 100}); });
-BENCHMARK(BM_SparseClues)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {20, 40, 60}); });
+BENCHMARK(BM_SparseClues)->Apply([](benchmark::internal::Benchmark* b) { builtSizes(b, 3, {20, 40, 60, 80, 100}); });

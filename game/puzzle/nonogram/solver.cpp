@@ -786,16 +786,16 @@ GG_SOLVE_RESULT gcSolver::solve(const GG_SOLVE_LIMITS& limits) {
     }
     const int unknownAfterLines = unknownCount();
     result.lineSolvable = unknownAfterLines == 0;
-    // With a known answer and a residue search, probing first gets a share of the work only.
-    // Where it runs out, the picture is large and open, and probing it can spend most of the
-    // work deciding nothing: draws and the residue search then tell far sooner whether there
-    // is another answer, the residue search with half the work left. Probing goes on after it when the puzzle has
-    // one answer or the residue search did not finish, for the figures the difficulty
-    // measure reads; when it has shown the answer unique, nothing runs after probing.
+    // With a residue search, probing first gets a share of the work only. Where it runs out,
+    // the picture is large and open, and probing it can spend most of the work deciding
+    // nothing: draws and the residue search then tell far sooner whether there is another
+    // answer (or, from the clues alone, a first one), the residue search with half the work
+    // left. Probing goes on after it when the puzzle has one answer or the residue search did
+    // not finish, for the figures the difficulty measure reads.
     bool settled = false;
     if (!result.lineSolvable) {
         bool probesFit = true;
-        if (residueSearch_ == nullptr || answers_.empty()) {
+        if (residueSearch_ == nullptr) {
             probesFit = probe();
         } else {
             const bool cutShort = withShare(kProbeFirst, [&] { probesFit = probe(); });

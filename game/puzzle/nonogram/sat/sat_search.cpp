@@ -30,156 +30,159 @@ private:
     long long used_ = 0;
 };
 
-// One line as its clue's automaton. The pattern is the runs with one empty cell between
-// neighbours; state j has matched the pattern's first j cells. Empty cells may repeat at the
-// start, after a run's gap and at the end (`loops`).
-class LineAutomaton {
-public:
-    explicit LineAutomaton(const std::vector<int>& runs) {
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (i > 0) {
-                pattern_.push_back(0);
-            }
-            pattern_.insert(pattern_.end(), at(runs[i]), 1);
-        }
-    }
-
-    int last() const { return static_cast<int>(pattern_.size()); }
-    bool loops(int state) const { return state == 0 || state == last() || pattern_[at(state - 1)] == 0; }
-
-    // The cell value read on the step from `state - 1` into `state`.
-    int readInto(int state) const { return pattern_[at(state - 1)]; }
-
-    // The state after reading `value` (0 empty, 1 filled) in `state`, or -1.
-    int next(int state, int value) const {
-        if (state < last() && pattern_[at(state)] == value) {
-            return state + 1;
-        }
-        return value == 0 && loops(state) ? state : -1;
-    }
-
-private:
-    std::vector<char> pattern_;
-};
-
+// Each line as the starts of its runs, in order encoding: `before(j, p)` says run j starts at
+// or before cell p. Few variables (a run's possible starts, not every automaton state), and
+// unit propagation pushes each run's earliest and latest start along the line as the left-
+// and right-most placements do.
+// - monotone: before(j, p) -> before(j, p + 1); a start no placement allows: before(j, p) ->
+//   before(j, p - 1);
+// - order: before(j + 1, p) -> before(j, p - length_j - 1);
+// - a run covers a cell -> the cell is filled: before(j, c) and not before(j, c - length_j)
+//   -> filled(c);
+// - a filled cell lies in no gap: filled(c) -> not before(j, c - length_j) or before(j + 1, c)
+//   for each gap j (and before the first run, after the last).
+// Known cells are constants: clauses they satisfy are left out, literals they falsify dropped.
 class Encoder {
 public:
-    Encoder(CaDiCaL::Solver& solver, const GG_RESIDUE& residue, bool backwards)
-        : solver_(solver), residue_(residue), backwards_(backwards) {
+    Encoder(CaDiCaL::Solver& solver, const GG_RESIDUE& residue) : solver_(solver), residue_(residue) {
         cellVariables_.assign(at(residue.width * residue.height), 0);
         truth_ = next_++;
     }
 
-    // The cell's variable, 0 when no line needed one (the cell is known).
     int cellVariable(int x, int y) const { return cellVariables_[at(x + residue_.width * y)]; }
     GECellState known(int x, int y) const { return (*residue_.cells)[at(x + residue_.width * y)]; }
 
-    // Gives every state of the line's open stretch (first to last open cell) that can lie on an
-    // accepted path a variable; false when the line cannot be completed from its known cells.
-    // A line without open cells needs none. Clauses come later (`emit`), once the solver knows
-    // how many variables to make room for: growing its tables variable by variable costs a
-    // large problem a good share of its set-up.
+    // The valid starts of each run of the line given its known cells; false when the line
+    // cannot be completed. A line without open cells needs nothing.
     bool plan(const std::vector<int>& runs, int length, int fixed, bool isRow) {
-        Plan line{LineAutomaton(runs), length, fixed, isRow, 0, -1, {}};
-        const LineAutomaton& automaton = line.automaton;
-        const int states = automaton.last() + 1;
+        Plan line{runs, length, fixed, isRow, {}, {}};
         auto stateOf = [&](int p) { return isRow ? known(p, fixed) : known(fixed, p); };
-        auto allowed = [&](int p, int value) {
-            const GECellState state = stateOf(p);
-            return state == GECellState::Unknown || (state == GECellState::Filled) == (value == 1);
-        };
-
-        // Which states can lie on an accepted path: reachable from the start and able to reach
-        // the end, given the known cells.
-        const std::size_t layer = at(states);
-        reach_.assign(at(length + 1) * layer, 0);
-        auto live = [&](int p, int state) -> char& { return reach_[at(p) * layer + at(state)]; };
-        live(0, 0) = 1;
+        bool open = false;
         for (int p = 0; p < length; ++p) {
-            for (int state = 0; state < states; ++state) {
-                if (live(p, state) == 0) {
-                    continue;
-                }
-                for (int value = 0; value < 2; ++value) {
-                    const int to = automaton.next(state, value);
-                    if (to >= 0 && allowed(p, value)) {
-                        live(p + 1, to) = 1;
-                    }
-                }
+            open = open || stateOf(p) == GECellState::Unknown;
+        }
+        const int k = static_cast<int>(runs.size());
+        // `after(j, p)`: whether runs j.. can be placed in cells [p, length); `upTo(j, p)`:
+        // whether runs < j can be placed in cells [0, p) leaving its last cell not filled.
+        // Counted as placements (a start is valid when some placement has it), which would
+        // also give each cell's odds: phases from them were tried and cost 2-10 times the
+        // conflicts of the solver's own first choices.
+        const std::size_t stride = at(length) + 2;
+        suffix_.assign((at(k) + 1) * stride, 0);
+        prefix_.assign((at(k) + 1) * stride, 0);
+        auto after = [&](int j, int p) -> double& { return suffix_[at(j) * stride + at(p)]; };
+        auto upTo = [&](int j, int p) -> double& { return prefix_[at(j) * stride + at(p)]; };
+        emptyBefore_.assign(at(length) + 1, 0);
+        for (int p = 0; p < length; ++p) {
+            emptyBefore_[at(p) + 1] = emptyBefore_[at(p)] + (stateOf(p) == GECellState::Empty ? 1 : 0);
+        }
+        auto canFill = [&](int a, int b) { return emptyBefore_[at(b)] == emptyBefore_[at(a)]; };
+        auto notFilled = [&](int p) { return stateOf(p) != GECellState::Filled; };
+        // Placements of runs after j once run j ends just before `end`.
+        auto rest = [&](int j, int end) -> double {
+            if (end == length) {
+                return j == k - 1 ? 1 : 0;
             }
-        }
-        if (live(length, states - 1) == 0) {
-            return false;
-        }
-        back_.assign(reach_.size(), 0);
-        auto ends = [&](int p, int state) -> char& { return back_[at(p) * layer + at(state)]; };
-        ends(length, states - 1) = 1;
+            return notFilled(end) ? after(j + 1, end + 1) : 0;
+        };
+        after(k, length) = 1;
         for (int p = length - 1; p >= 0; --p) {
-            for (int state = 0; state < states; ++state) {
-                if (live(p, state) == 0) {
+            after(k, p) = notFilled(p) ? after(k, p + 1) : 0;
+        }
+        for (int j = k - 1; j >= 0; --j) {
+            for (int p = length - 1; p >= 0; --p) {
+                const int end = p + runs[at(j)];
+                const double here = end <= length && canFill(p, end) ? rest(j, end) : 0;
+                after(j, p) = here + (notFilled(p) ? after(j, p + 1) : 0);
+            }
+        }
+        if (after(0, 0) <= 0) {
+            return false;  // no placement fits the known cells
+        }
+        upTo(0, 0) = 1;
+        for (int p = 1; p <= length; ++p) {
+            upTo(0, p) = notFilled(p - 1) ? upTo(0, p - 1) : 0;
+        }
+        line.starts.assign(at(k), {});
+        for (int j = 0; j < k; ++j) {
+            const int run = runs[at(j)];
+            for (int p = 0; p + run <= length; ++p) {
+                const int end = p + run;
+                if (upTo(j, p) <= 0 || !canFill(p, end)) {
                     continue;
                 }
-                for (int value = 0; value < 2; ++value) {
-                    const int to = automaton.next(state, value);
-                    if (to >= 0 && allowed(p, value) && ends(p + 1, to) != 0) {
-                        ends(p, state) = 1;
-                    }
+                const double ways = upTo(j, p) * rest(j, end);
+                if (ways > 0) {
+                    line.starts[at(j)].push_back(p);
+                }
+                if (end < length && notFilled(end)) {
+                    upTo(j + 1, end + 1) += upTo(j, p);
+                }
+            }
+            for (int p = 1; p <= length; ++p) {
+                if (notFilled(p - 1)) {
+                    upTo(j + 1, p) += upTo(j + 1, p - 1);
                 }
             }
         }
-
-        line.first = length;
+        if (!open) {
+            return true;
+        }
         for (int p = 0; p < length; ++p) {
             if (stateOf(p) == GECellState::Unknown) {
-                line.first = std::min(line.first, p);
-                line.last = p;
-            }
-        }
-        if (line.last < 0) {
-            return true;  // complete, and it fits
-        }
-        // A variable per live state from the open stretch's start to the boundary after its
-        // end; a boundary with one live state holds a state that is certain.
-        line.variables.assign(reach_.size(), 0);
-        for (int p = line.first; p <= line.last + 1; ++p) {
-            int count = 0;
-            for (int state = 0; state < states; ++state) {
-                count += live(p, state) != 0 && ends(p, state) != 0 ? 1 : 0;
-            }
-            for (int state = 0; state < states; ++state) {
-                if (live(p, state) != 0 && ends(p, state) != 0) {
-                    line.variables[at(p) * layer + at(state)] = count == 1 ? truth_ : next_++;
+                int& cell = cellVariables_[at(isRow ? p + residue_.width * fixed : fixed + residue_.width * p)];
+                if (cell == 0) {
+                    cell = next_++;
                 }
             }
         }
-        for (int p = line.first; p <= line.last; ++p) {
-            int& cell = cellVariables_[at(isRow ? p + residue_.width * fixed : fixed + residue_.width * p)];
-            if (cell == 0) {
-                cell = next_++;
-            }
+        line.firstVariable.assign(at(k), 0);
+        for (int j = 0; j < k; ++j) {
+            const std::vector<int>& starts = line.starts[at(j)];
+            const int span = starts.back() - starts.front();
+            line.firstVariable[at(j)] = next_;
+            next_ += span;  // before(j, p) for p in [first start, last start)
         }
         plans_.push_back(std::move(line));
         return true;
     }
 
-    // The clauses of every planned line.
     void emit() {
         solver_.reserve(next_ - 1);
         clause({truth_});
+        for (const Plan& line : plans_) {
+            emitLine(line);
+        }
+    }
+
+    // The solver's first choices follow `answer`: its cells, and its runs' starts.
+    void follow(const gcPicture& answer) {
         for (int y = 0; y < residue_.height; ++y) {
             for (int x = 0; x < residue_.width; ++x) {
-                if (cellVariable(x, y) != 0 && known(x, y) != GECellState::Unknown) {
-                    clause({known(x, y) == GECellState::Filled ? cellVariable(x, y) : -cellVariable(x, y)});
+                if (cellVariable(x, y) != 0) {
+                    solver_.phase(answer.filled(x, y) ? cellVariable(x, y) : -cellVariable(x, y));
                 }
             }
         }
         for (const Plan& line : plans_) {
-            emitLine(line);
+            int j = 0;
+            for (int p = 0; p < line.length && j < static_cast<int>(line.runs.size()); ++p) {
+                const bool filled = line.isRow ? answer.filled(p, line.fixed) : answer.filled(line.fixed, p);
+                const bool previous = p > 0 && (line.isRow ? answer.filled(p - 1, line.fixed) : answer.filled(line.fixed, p - 1));
+                if (!filled || previous) {
+                    continue;
+                }
+                // Run j starts at p: "starts at or before q" holds from p on.
+                const std::vector<int>& starts = line.starts[at(j)];
+                for (int q = starts.front(); q < starts.back(); ++q) {
+                    const int variable = before(line, j, q);
+                    solver_.phase(q >= p ? variable : -variable);
+                }
+                ++j;
+            }
         }
-        plans_.clear();
     }
 
-    // Forbids the answer on the open cells.
     void forbid(const gcPicture& answer) {
         std::vector<int> differs;
         for (int y = 0; y < residue_.height; ++y) {
@@ -189,10 +192,9 @@ public:
                 }
             }
         }
-        clause(differs);
+        addClause(differs);
     }
 
-    // The answer in the solver's model.
     gcPicture answer() const {
         gcPicture picture(residue_.width, residue_.height);
         for (int y = 0; y < residue_.height; ++y) {
@@ -209,77 +211,93 @@ public:
 
 private:
     struct Plan {
-        LineAutomaton automaton;
+        std::vector<int> runs;
         int length;
         int fixed;
         bool isRow;
-        int first;  // the open stretch
-        int last;
-        std::vector<int> variables;  // per (cell boundary, state), 0 where the state cannot be
+        std::vector<std::vector<int>> starts;  // valid starts of each run, ascending
+        std::vector<int> firstVariable;        // of before(j, first start)
     };
 
+    // The literal "run j starts at or before p": constant before the first valid start and
+    // from the last one on.
+    int before(const Plan& line, int j, int p) const {
+        const std::vector<int>& starts = line.starts[at(j)];
+        if (p < starts.front()) {
+            return -truth_;
+        }
+        if (p >= starts.back()) {
+            return truth_;
+        }
+        return line.firstVariable[at(j)] + (p - starts.front());
+    }
+
+    // The literal "cell p of the line is filled": a constant for a known cell.
+    int filled(const Plan& line, int p) const {
+        const int x = line.isRow ? p : line.fixed;
+        const int y = line.isRow ? line.fixed : p;
+        const GECellState state = known(x, y);
+        if (state != GECellState::Unknown) {
+            return state == GECellState::Filled ? truth_ : -truth_;
+        }
+        return cellVariable(x, y);
+    }
+
     void emitLine(const Plan& line) {
-        const LineAutomaton& automaton = line.automaton;
-        const int states = automaton.last() + 1;
-        const std::size_t layer = at(states);
-        auto variable = [&](int p, int state) { return line.variables[at(p) * layer + at(state)]; };
-        // The stretch starts in one of its live states.
-        from_.clear();
-        for (int state = 0; state < states; ++state) {
-            if (variable(line.first, state) != 0) {
-                from_.push_back(variable(line.first, state));
+        const int k = static_cast<int>(line.runs.size());
+        for (int j = 0; j < k; ++j) {
+            const std::vector<int>& starts = line.starts[at(j)];
+            const int run = line.runs[at(j)];
+            for (int p = starts.front(); p < starts.back(); ++p) {
+                clause({-before(line, j, p), before(line, j, p + 1)});
+            }
+            for (std::size_t i = 1; i < starts.size(); ++i) {
+                for (int p = starts[i - 1] + 1; p < starts[i]; ++p) {
+                    clause({-before(line, j, p), before(line, j, p - 1)});
+                }
+            }
+            if (j + 1 < k) {
+                const std::vector<int>& next = line.starts[at(j + 1)];
+                for (int p = next.front(); p < next.back(); ++p) {
+                    clause({-before(line, j + 1, p), before(line, j, p - run - 1)});
+                }
+            }
+            for (int c = starts.front(); c < starts.back() + run; ++c) {
+                clause({-before(line, j, c), before(line, j, c - run), filled(line, c)});
             }
         }
-        clause(from_);
-        for (int p = line.first; p <= line.last; ++p) {
-            const int cell = line.isRow ? cellVariable(p, line.fixed) : cellVariable(line.fixed, p);
-            // Forwards: a state and a cell value lead to the next state, or cannot be.
-            for (int state = 0; state < states; ++state) {
-                const int here = variable(p, state);
-                if (here == 0) {
-                    continue;
-                }
-                for (int value = 0; value < 2; ++value) {
-                    const int literal = value == 1 ? cell : -cell;
-                    const int to = automaton.next(state, value);
-                    const int there = to >= 0 ? variable(p + 1, to) : 0;
-                    if (there != 0) {
-                        clause({-here, -literal, there});
-                    } else {
-                        clause({-here, -literal});
-                    }
-                }
+        for (int c = 0; c < line.length; ++c) {
+            const int cell = filled(line, c);
+            if (cell == -truth_) {
+                continue;
             }
-            // Backwards: a state is entered from one of its live predecessors, by its value.
-            for (int state = 0; state < states && backwards_; ++state) {
-                const int there = variable(p + 1, state);
-                if (there == 0 || there == truth_) {
-                    continue;
-                }
-                const int advanced = state > 0 ? variable(p, state - 1) : 0;
-                const int stayed = automaton.loops(state) ? variable(p, state) : 0;
-                from_.assign(1, -there);
-                if (advanced != 0) {
-                    from_.push_back(advanced);
-                    clause({-there, -advanced, automaton.readInto(state) == 1 ? cell : -cell});
-                }
-                if (stayed != 0) {
-                    from_.push_back(stayed);
-                    clause({-there, -stayed, -cell});
-                }
-                clause(from_);
+            if (k == 0) {
+                clause({-cell});
+                continue;
             }
+            clause({-cell, before(line, 0, c)});
+            for (int j = 0; j + 1 < k; ++j) {
+                clause({-cell, -before(line, j, c - line.runs[at(j)]), before(line, j + 1, c)});
+            }
+            clause({-cell, -before(line, k - 1, c - line.runs[at(k - 1)])});
         }
     }
 
+    // Adds the clause without the constants: left out when one is true, shorter by each
+    // false one.
     void clause(std::initializer_list<int> literals) {
+        literals_.clear();
         for (int literal : literals) {
-            solver_.add(literal);
+            if (literal == truth_) {
+                return;
+            }
+            if (literal != -truth_) {
+                literals_.push_back(literal);
+            }
         }
-        solver_.add(0);
-        ++clauses_;
+        addClause(literals_);
     }
-    void clause(const std::vector<int>& literals) {
+    void addClause(const std::vector<int>& literals) {
         for (int literal : literals) {
             solver_.add(literal);
         }
@@ -289,32 +307,28 @@ private:
 
     CaDiCaL::Solver& solver_;
     const GG_RESIDUE& residue_;
-    bool backwards_;
     int next_ = 1;
     int truth_ = 0;
     long long clauses_ = 0;
     std::vector<int> cellVariables_;
-    std::vector<char> reach_;
-    std::vector<char> back_;
+    std::vector<double> prefix_;
+    std::vector<double> suffix_;
+    std::vector<int> emptyBefore_;
     std::vector<Plan> plans_;
-    std::vector<int> from_;
+    std::vector<int> literals_;
 };
 
 // One satisfiability search over the open cells of `residue`: answers are added until there
-// are two or no other fits, within `maxWork`.
-GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, bool backwardClauses, std::vector<gcPicture>& answers,
-                              long long maxWork) {
+// are `wanted` or no other fits, within `maxWork`.
+GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, std::vector<gcPicture>& answers, long long maxWork,
+                              std::size_t wanted = 2) {
     GG_RESIDUE_OUTCOME outcome;
     if (maxWork <= 0) {
         return outcome;
     }
     CaDiCaL::Solver solver;
     solver.set("quiet", 1);
-    // Stable mode (target phases, rare restarts) from the first conflict: it keeps close to
-    // the phases given below, which is where a second answer usually lies; the default
-    // switches to it only after a thousand conflicts, most of the time spent on large grids.
-    solver.set("stabilizeonly", 1);
-    Encoder encoder(solver, residue, backwardClauses);
+    Encoder encoder(solver, residue);
     bool fits = true;
     for (int line = 0; line < residue.height + residue.width && fits; ++line) {
         fits = line < residue.height
@@ -326,9 +340,9 @@ GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, bool backwardClauses, s
         outcome.finished = true;  // a line that cannot be completed: no further answer
         return outcome;
     }
-    // Two clauses a variable: the set-up is not started when its cost alone would reach the
-    // limit.
-    if (2 * encoder.variables() * gcSatSearch::kStepsPerClause >= maxWork) {
+    // About four clauses a variable: the set-up is not started when its cost alone would reach
+    // the limit.
+    if (4 * encoder.variables() * gcSatSearch::kStepsPerClause >= maxWork) {
         return outcome;
     }
     encoder.emit();
@@ -339,14 +353,7 @@ GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, bool backwardClauses, s
     // Another answer, when there is one, most often differs from a known one in a few cells
     // only: the solver's first choices follow the known answer.
     if (!answers.empty()) {
-        for (int y = 0; y < residue.height; ++y) {
-            for (int x = 0; x < residue.width; ++x) {
-                const int cell = encoder.cellVariable(x, y);
-                if (cell != 0) {
-                    solver.phase(answers.front().filled(x, y) ? cell : -cell);
-                }
-            }
-        }
+        encoder.follow(answers.front());
     }
 
     const long long perConflict =
@@ -355,7 +362,7 @@ GG_RESIDUE_OUTCOME searchOnce(const GG_RESIDUE& residue, bool backwardClauses, s
     solver.connect_learner(&budget);
     solver.connect_terminator(&budget);
     outcome.finished = true;
-    while (answers.size() < 2) {
+    while (answers.size() < wanted) {
         const long long left = (maxWork - outcome.work) / perConflict;
         if (left <= 0) {
             outcome.finished = false;
@@ -413,7 +420,7 @@ bool searchWindows(const GG_RESIDUE& residue, std::vector<gcPicture>& answers, l
                 return false;
             }
             const GG_RESIDUE window{residue.width, residue.height, residue.rows, residue.columns, &cells};
-            const GG_RESIDUE_OUTCOME tried = searchOnce(window, false, answers, maxWork - outcome.work);
+            const GG_RESIDUE_OUTCOME tried = searchOnce(window, answers, maxWork - outcome.work);
             outcome.work += tried.work;
             outcome.deadEnds += tried.deadEnds;
             if (answers.size() == 2) {
@@ -435,11 +442,25 @@ bool searchWindows(const GG_RESIDUE& residue, std::vector<gcPicture>& answers, l
 GG_RESIDUE_OUTCOME gcSatSearch::decide(const GG_RESIDUE& residue, std::vector<gcPicture>& answers,
                                        long long maxWork) {
     GG_RESIDUE_OUTCOME outcome;
-    if (answers.size() == 1 && searchWindows(residue, answers, maxWork / 4, outcome)) {
+    auto add = [&](const GG_RESIDUE_OUTCOME& part) {
+        outcome.work += part.work;
+        outcome.deadEnds += part.deadEnds;
+    };
+    // From the clues alone, a first answer from the whole grid; the second is then sought
+    // next to it, as with a known answer.
+    if (answers.empty()) {
+        const GG_RESIDUE_OUTCOME first = searchOnce(residue, answers, maxWork, 1);
+        add(first);
+        if (!first.finished || answers.empty()) {
+            outcome.finished = first.finished;
+            return outcome;
+        }
+    }
+    if (answers.size() == 1 && searchWindows(residue, answers, outcome.work + (maxWork - outcome.work) / 4, outcome)) {
         outcome.finished = true;
         return outcome;
     }
-    const GG_RESIDUE_OUTCOME whole = searchOnce(residue, backwardClauses_, answers, maxWork - outcome.work);
+    const GG_RESIDUE_OUTCOME whole = searchOnce(residue, answers, maxWork - outcome.work);
     outcome.work += whole.work;
     outcome.deadEnds += whole.deadEnds;
     outcome.finished = whole.finished;

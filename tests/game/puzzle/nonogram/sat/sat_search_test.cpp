@@ -32,13 +32,13 @@ Lines linesOf(const gcClues& clues) {
 
 // Runs the residue search alone on `cells` (all open when empty), starting from `answers`.
 GG_RESIDUE_OUTCOME decide(const gcClues& clues, std::vector<GECellState> cells, std::vector<gcPicture>& answers,
-                          long long maxWork = GG_SOLVE_LIMITS::kDefaultMaxWork, bool backwardClauses = false) {
+                          long long maxWork = GG_SOLVE_LIMITS::kDefaultMaxWork) {
     const Lines lines = linesOf(clues);
     if (cells.empty()) {
         cells.assign(static_cast<std::size_t>(clues.width() * clues.height()), GECellState::Unknown);
     }
     const GG_RESIDUE residue{clues.width(), clues.height(), &lines.rows, &lines.columns, &cells};
-    gcSatSearch search(backwardClauses);
+    gcSatSearch search;
     return search.decide(residue, answers, maxWork);
 }
 
@@ -85,20 +85,18 @@ TEST(SatSearch, AnswersAgreeWithTheCounterFromNothingAndFromAKnownAnswer) {
     for (const auto& [name, clues] : cases) {
         const int counted = countAnswers(clues);
         ++counts[counted];
-        for (bool backward : {false, true}) {
-            SCOPED_TRACE(name + (backward ? ", with backward clauses" : ""));
-            std::vector<gcPicture> answers;
-            const GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers, GG_SOLVE_LIMITS::kDefaultMaxWork, backward);
-            EXPECT_TRUE(outcome.finished);
-            ASSERT_EQ(answers.size(), static_cast<std::size_t>(counted));
-            expectAnswersFit(answers, clues);
-            if (counted > 0) {
-                // Given one answer, it finds the other (or none) and never the given one again.
-                std::vector<gcPicture> fromKnown{answers.front()};
-                EXPECT_TRUE(decide(clues, {}, fromKnown, GG_SOLVE_LIMITS::kDefaultMaxWork, backward).finished);
-                ASSERT_EQ(fromKnown.size(), static_cast<std::size_t>(counted));
-                expectAnswersFit(fromKnown, clues);
-            }
+        SCOPED_TRACE(name);
+        std::vector<gcPicture> answers;
+        const GG_RESIDUE_OUTCOME outcome = decide(clues, {}, answers);
+        EXPECT_TRUE(outcome.finished);
+        ASSERT_EQ(answers.size(), static_cast<std::size_t>(counted));
+        expectAnswersFit(answers, clues);
+        if (counted > 0) {
+            // Given one answer, it finds the other (or none) and never the given one again.
+            std::vector<gcPicture> fromKnown{answers.front()};
+            EXPECT_TRUE(decide(clues, {}, fromKnown).finished);
+            ASSERT_EQ(fromKnown.size(), static_cast<std::size_t>(counted));
+            expectAnswersFit(fromKnown, clues);
         }
     }
     EXPECT_GT(counts[0], 0);
