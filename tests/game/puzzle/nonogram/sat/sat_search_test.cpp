@@ -175,6 +175,26 @@ TEST(SatSearch, TheSolverHandsItLargeSparsePicturesItsOwnSearchCannotWalk) {
     EXPECT_EQ(gcSolver(clues).solve(limits).verdict, GESolveVerdict::Undecided);
 }
 
+TEST(SatSearch, TheSolverDecidesLargeSparsePicturesFromTheCluesAlone) {
+    // The same kind of picture without it (a `.non` file without its goal): the residue search
+    // finds a first answer on the whole grid, then a second next to it, where the solver's own
+    // search alone needs most of the default limit.
+    std::uint32_t state = 1;
+    const gcPicture picture = randomPicture(state, 40, 40, 3);
+    const gcClues clues = gcClues::fromPicture(picture);
+    GG_SOLVE_LIMITS limits;
+    limits.maxWork = 200'000'000;
+
+    gcSatSearch search;
+    gcSolver solver(clues);
+    solver.useResidueSearch(&search);
+    const GG_SOLVE_RESULT result = solver.solve(limits);
+    EXPECT_EQ(result.verdict, GESolveVerdict::Multiple);
+    ASSERT_EQ(result.solutions.size(), 2u);
+    expectAnswersFit(result.solutions, clues);
+    EXPECT_GT(result.deadEnds, 0);
+}
+
 TEST(SatSearch, AKnownAnswerThatDoesNotFitIsIgnored) {
     const gcPicture board = checkerBroken(10, 3);
     gcPicture wrong = board;
