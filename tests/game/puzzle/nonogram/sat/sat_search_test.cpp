@@ -152,7 +152,7 @@ TEST(SatSearch, StopsAtTheWorkLimitAndSaysSo) {
     EXPECT_EQ(solver.solve(limits).verdict, GESolveVerdict::Undecided);
 }
 
-TEST(SatSearch, TheSolverHandsItLargeSparsePicturesItsOwnSearchCannotWalk) {
+TEST(SatSearch, TheSolverHandsItLargeSparsePicturesItsOwnSearchCannotWalkWithOrWithoutThePicture) {
     // A third of the cells filled at random: line logic decides nothing and the answers are
     // countless but far apart for guessing. From the drawn picture, the residue search finds
     // a second answer; the solver's own search alone gives up within the same work.
@@ -173,26 +173,18 @@ TEST(SatSearch, TheSolverHandsItLargeSparsePicturesItsOwnSearchCannotWalk) {
     expectAnswersFit(result.solutions, clues);
 
     EXPECT_EQ(gcSolver(clues).solve(limits).verdict, GESolveVerdict::Undecided);
-}
 
-TEST(SatSearch, TheSolverDecidesLargeSparsePicturesFromTheCluesAlone) {
-    // The same kind of picture without it (a `.non` file without its goal): the residue search
-    // finds a first answer on the whole grid, then a second next to it, where the solver's own
-    // search alone needs most of the default limit.
-    std::uint32_t state = 1;
-    const gcPicture picture = randomPicture(state, 40, 40, 3);
-    const gcClues clues = gcClues::fromPicture(picture);
-    GG_SOLVE_LIMITS limits;
+    // From the clues alone (a `.non` file without its goal), the residue search finds a first
+    // answer on the whole grid, then a second next to it, where the own search needs most of
+    // the default limit.
+    gcSolver fromClues(clues);
+    fromClues.useResidueSearch(&search);
     limits.maxWork = 200'000'000;
-
-    gcSatSearch search;
-    gcSolver solver(clues);
-    solver.useResidueSearch(&search);
-    const GG_SOLVE_RESULT result = solver.solve(limits);
-    EXPECT_EQ(result.verdict, GESolveVerdict::Multiple);
-    ASSERT_EQ(result.solutions.size(), 2u);
-    expectAnswersFit(result.solutions, clues);
-    EXPECT_GT(result.deadEnds, 0);
+    const GG_SOLVE_RESULT alone = fromClues.solve(limits);
+    EXPECT_EQ(alone.verdict, GESolveVerdict::Multiple);
+    ASSERT_EQ(alone.solutions.size(), 2u);
+    expectAnswersFit(alone.solutions, clues);
+    EXPECT_GT(alone.deadEnds, 0);
 }
 
 TEST(SatSearch, AKnownAnswerThatDoesNotFitIsIgnored) {
