@@ -50,6 +50,7 @@ public:
     void levelLost() override {}
     void saveGame() override {}
     bool showWindow(const std::string&) override { return true; }
+    bool flashWindow(const std::string&) override { return true; }
 };
 
 fs::path resourcesDir() {

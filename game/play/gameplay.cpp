@@ -324,6 +324,7 @@ void gcGameplay::ControlsInput::onButtonUp(int key) { gameplay_.controls_.button
 void gcGameplay::ControlsInput::onPointerMove() { gameplay_.controls_.pointerMoved(); }
 
 bool gcGameplay::showWindow(const std::string& name) { return host_.showWindow(name); }
+bool gcGameplay::flashWindow(const std::string& name) { return host_.flashWindow(name); }
 
 void gcGameplay::onControl(std::int32_t control) {
     if (control == GEControl::CheckMode) {

@@ -141,6 +141,8 @@ private:
     };
 
     bool showWindow(const std::string& name) override;
+    bool flashWindow(const std::string& name) override;
+    void playSound(const std::string& name) override;
 
     void onCellOpened(gcElement* cell);
     void onCellOpenedWrong(gcElement* cell);
@@ -157,7 +159,6 @@ private:
     bool restoreKept();
     void forgetKept();
     void refreshHints();
-    void playSound(const std::string& name);
     GG_POINTER toModel(const GG_POINTER& pointer) const;
     static GG_POINTER pointerNow();
     KCLevel* currentLevel() const;

@@ -285,6 +285,7 @@ std::int32_t gcControl_ButtonHint::hideDone(std::uintptr_t self) {
 
 bool gcControl_ButtonHint::press() {
     if (blocked || count == 0) return false;
+    if (windows != nullptr) windows->playSound("hint");
     hide(true);
     return true;
 }
@@ -491,7 +492,7 @@ std::int32_t gcControl_ButtonResetSelection::onPointerMove() {
 std::int32_t gcControl_ButtonResetSelection::onButtonUp(std::int32_t) {
     if (!spritePresent || blocked) return 0;
     if (!active) {
-        if (sprite.hitTest() && windows != nullptr) windows->showWindow("GP_FeedBack_Reset");
+        if (sprite.hitTest() && windows != nullptr) windows->flashWindow("GP_FeedBack_Reset");
         return 0;
     }
     if (focused) {

@@ -47,12 +47,15 @@ public:
     virtual void onControl(std::int32_t control) = 0;
 };
 
-// What the controls ask of the game: windows by name.
+// What the controls ask of the game: windows and sounds by name.
 class KIControlWindows {
 public:
     virtual ~KIControlWindows() = default;
     // Shows the window; false when the data has none of that name.
     virtual bool showWindow(const std::string& name) = 0;
+    // Shows the window and closes it as soon as its show effect is over.
+    virtual bool flashWindow(const std::string& name) = 0;
+    virtual void playSound(const std::string&) {}
 };
 
 // "true", "false", or a decimal integer that is true when not zero (no number: false).

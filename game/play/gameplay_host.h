@@ -66,7 +66,8 @@ public:
     virtual void saveGame() = 0;
     // The displayed text of a string-table key (UTF-8); the key itself when there is none.
     virtual std::string text(const std::string& key) const { return key; }
-    // Shows a window by name (the pause menu, the shop, the reset feedback); false when the
-    // data has no such window.
+    // Shows a window by name (the pause menu, the shop); false when the data has no such window.
     virtual bool showWindow(const std::string& name) = 0;
+    // The same for a window that closes again as soon as it is shown (the reset feedback).
+    virtual bool flashWindow(const std::string& name) = 0;
 };

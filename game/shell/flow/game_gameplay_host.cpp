@@ -7,6 +7,7 @@
 #include "engine/media/sound_stream.h"
 #include "game/play/gameplay.h"
 #include "game/shell/kit/fade_step.h"
+#include "game/shell/kit/flash_window.h"
 #include "game/shell/level_windows/window_game_finish.h"
 #include "game/play/tutorial.h"
 #include "game/shell/start/config.h"
@@ -206,6 +207,10 @@ void gcGameGameplayHost::saveGame() { game_.saveAll(); }
 
 std::string gcGameGameplayHost::text(const std::string& key) const {
     return game_.context().stringTable.lookup(key);
+}
+
+bool gcGameGameplayHost::flashWindow(const std::string& name) {
+    return ::flashWindow(game_.context().windowManager, name) != nullptr;
 }
 
 bool gcGameGameplayHost::showWindow(const std::string& name) {

@@ -34,6 +34,7 @@ public:
     void saveGame() override;
     std::string text(const std::string& key) const override;
     bool showWindow(const std::string& name) override;
+    bool flashWindow(const std::string& name) override;
 
     // The dialogs after a loss, and their answers (1 yes, -1 no, 0 cancel).
     static void onSecondChance(std::uintptr_t self, std::int32_t answer);

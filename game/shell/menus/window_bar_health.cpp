@@ -7,17 +7,8 @@
 #include "engine/core/utf16.h"
 #include "engine/gui/widgets/wlabel.h"
 #include "engine/gui/windows/window_manager.h"
+#include "game/shell/kit/flash_window.h"
 #include "game/shell/kit/menu_context.h"
-
-namespace {
-
-void hideFeedback(std::uintptr_t user) {
-    auto* feedback = reinterpret_cast<KEZ::KCWindow*>(user);
-    feedback->onOpenedHook = {};
-    feedback->manager->hide(feedback->name, false);
-}
-
-}  // namespace
 
 std::string gcWindow_BarHealth::timeText(float seconds) {
     if (!(seconds > 0.0f)) seconds = 0.0f;  // also NaN
@@ -70,8 +61,5 @@ void gcWindow_BarHealth::onUpdate() {
 }
 
 void gcWindow_BarHealth::onClick(std::int32_t) {
-    KEZ::KCWindow* feedback = manager->show("FeedBack_Heart", false);
-    if (feedback == nullptr) return;
-    feedback->onOpenedHook.user = reinterpret_cast<std::uintptr_t>(feedback);
-    feedback->onOpenedHook.function = &hideFeedback;
+    flashWindow(*manager, "FeedBack_Heart");
 }

@@ -93,6 +93,10 @@ public:
         windows.push_back(name);
         return true;
     }
+    bool flashWindow(const std::string& name) override {
+        windows.push_back("flash " + name);
+        return true;
+    }
 };
 
 // The gameplay files of the fixture: every component, small and exactly placed.
@@ -138,7 +142,7 @@ inline void addComponents(kit::TextureRoot& textures) {
     textures.addFile("store_button.xml", "<s><BUTTON5 ID='1' TEXTURE='button.png'><POSITION>900 100</POSITION></BUTTON5></s>");
     textures.addFile("reset_selection.xml",
                      "<r time='0.1'><sprite><FILE>hint.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><POS>900 200</POS>"
-                     "<SIZE>40 40</SIZE></sprite></r>");
+                     "<SIZE>40 40</SIZE><ANIMATION frames='1' fps='1' loop='false'/></sprite></r>");
 }
 
 inline KCPropertyMap componentFiles() {
