@@ -12,8 +12,10 @@
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/paths.h"
+#include "engine/core/utf16.h"
 #include "engine/gui/widgets/button5.h"
 #include "engine/gui/widgets/gui_image.h"
+#include "engine/gui/widgets/wlabel.h"
 #include "engine/gui/windows/window_manager.h"
 #include "engine/media/sound_audio.h"
 #include "engine/platform/platform.h"
@@ -178,12 +180,21 @@ void startTutorialLevel(int number) {
     ASSERT_TRUE(stepUntil([number] { return stepAtRest(number, 1); })) << "level " << number << " shows its first step";
 }
 
-// The won level hands back to the menus once its finish has been shown.
+// The won lesson ends on its own finish window (never the puzzles' one), whose button leads
+// back to the lesson list.
 void finishLevel(int level, int lastStep) {
     ASSERT_TRUE(stepUntil([] { return play().ended; }, 60s));
     // The finish comes after the win's sweep and pause in game time, which a slow machine
     // stretches (frames are capped at 1/30 s).
     ASSERT_TRUE(stepUntil([level, lastStep] { return windows().findShown(stepName(level, lastStep)) == nullptr; }, 120s));
+    acceptTrophies();
+    ASSERT_TRUE(stepUntil([] { return atRest("Tutorial_Finish"); }, 120s)) << "lesson " << level << " has its finish";
+    EXPECT_EQ(windows().findShown("GP_Finish"), nullptr);
+    auto* number = windows().findShown("Tutorial_Finish")->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(9);
+    ASSERT_NE(number, nullptr);
+    EXPECT_NE(number->text.find(KEZ::utf8ToUtf16(std::to_string(level))), std::u16string::npos);
+    shot("tutorial_finish_" + std::to_string(level));
+    clickObject("Tutorial_Finish", 3);
 }
 
 class TutorialScenario : public ::testing::Test {
