@@ -1,13 +1,16 @@
 // The least a program on this machine spends to put one frame on screen the way the game
 // does (SDL2 window, OpenGL 3.3 core context, one clear, one present), for comparison with the
 // game's own first-frame figure in bench/startup.py. Prints "floor first-frame <ms>" measured
-// from the program's start, and the CPU time it used.
+// from the program's start, and the CPU time it used. With -stay the window stays up, waiting
+// for events, until it is closed or the program is ended (bench/desktop_side_by_side watches it
+// as it watches the game).
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 const auto gStart = std::chrono::steady_clock::now();
@@ -20,7 +23,8 @@ double cpuMilliseconds() {
 }
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const bool stay = argc > 1 && std::string(argv[1]) == "-stay";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());
         return 1;
@@ -40,6 +44,10 @@ int main(int, char**) {
     glFinish();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStart).count();
     std::printf("floor first-frame %.0f cpu %.0f\n", ms, cpuMilliseconds());
+    std::fflush(stdout);
+    SDL_Event event;
+    while (stay && SDL_WaitEvent(&event) != 0 && event.type != SDL_QUIT) {
+    }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,6 +1,8 @@
 #include "engine/core/application.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <future>
 
@@ -81,6 +83,13 @@ void KCApplication::resetDefaults() {
     paceClock.reset();
     drawCount = 0;
     lazyFrames = false;
+    waitBetweenSteps = false;
+    longestWaitMs = 1000;
+    wakeRequested_ = false;
+    frameRequested_ = false;
+    wakeAtMs_ = 0;
+    waitedMs_ = 0;
+    afterPresent_ = nullptr;
     updateCount = 0;
     soundThread = nullptr;
 }
@@ -148,7 +157,9 @@ void KCApplication::run() {
         if (!running) break;
         // An iteration that only slept has no new frame time: drawing it would feed the stale
         // delta to the draw pacing and to the game's per-frame logic a second time.
-        if (updated) drawStep();
+        if (!updated) continue;  // the pacing slept until the step's slot: run it now
+        drawStep();
+        if (running) waitForNextStep();
     }
     if (gApp.onLoopEnd.registered()) gApp.onLoopEnd.call();
 }
@@ -180,7 +191,10 @@ bool KCApplication::updateStep() {
         updateCount = 0;
     }
 
-    if (gFrameClock) gFrameClock->tick();
+    // This step runs now: what still moves asks again during it.
+    wakeRequested_ = false;
+    if (gFrameClock) gFrameClock->tick(waitedMs_);
+    waitedMs_ = 0;
     callOnUpdate();
     if (KIEngineServices* services = KEZ::engineServices()) {
         services->ageKeys();
@@ -194,7 +208,11 @@ void KCApplication::drawStep() {
     if (drawRateLimit != 0) {
         const float target =
             static_cast<float>(drawCount + 1) * (1.0f / static_cast<float>(drawRateLimit));
-        if (target > drawAccum) return;
+        if (target > drawAccum) {
+            // onDraw did not run, so nothing asked for a step: come back at the draw's slot.
+            wakeAfter(target - drawAccum);
+            return;
+        }
     }
 
     KIEngineServices* services = KEZ::engineServices();
@@ -209,16 +227,77 @@ void KCApplication::drawStep() {
     }
 
     if (gApp.onDraw.registered()) gApp.onDraw.call();
-    if (services != nullptr && frameBegun_) services->endFrame();
+    const bool presented = frameBegun_;
+    if (services != nullptr && presented) services->endFrame();
     frameBegun_ = false;
+    if (presented && afterPresent_) {
+        if (services != nullptr) services->finishFrame();
+        const std::function<void()> then = std::move(afterPresent_);
+        afterPresent_ = nullptr;
+        then();
+    }
 }
+
+void KCApplication::afterNextPresent(std::function<void()> then) { afterPresent_ = std::move(then); }
 
 bool KCApplication::beginFrame() {
     if (frameBegun_) return true;
     KIEngineServices* services = KEZ::engineServices();
     if (services != nullptr && services->beginFrame() != KCResult::kSuccess) return false;
     frameBegun_ = true;
+    // The frame begun now shows what was asked for so far; a request made while it is drawn
+    // is for the next one.
+    frameRequested_ = false;
     return true;
+}
+
+// ---- Waiting between steps ----------------------------------------------------------------------
+
+void KCApplication::wakeAfter(float seconds) {
+    const float clamped = seconds > 0.0f ? seconds : 0.0f;
+    const std::uint32_t after =
+        clamped >= static_cast<float>(longestWaitMs) / 1000.0f
+            ? longestWaitMs
+            : static_cast<std::uint32_t>(std::ceil(clamped * 1000.0f));  // never early
+    const std::uint32_t at = KEZ::systemMilliseconds() + after;
+    // Compared as a signed difference, so a timer that wraps around still orders right.
+    if (!wakeRequested_ || static_cast<std::int32_t>(at - wakeAtMs_) < 0) wakeAtMs_ = at;
+    wakeRequested_ = true;
+}
+
+void KCApplication::requestFrame() {
+    frameRequested_ = true;
+    wakeAfter(0.0f);
+}
+
+void KCApplication::wake() {
+    if (KIEngineServices* services = KEZ::engineServices()) services->wakeLoop();
+}
+
+std::uint32_t KCApplication::nextWaitMs() const {
+    if (!wakeRequested_) return longestWaitMs;
+    const std::int32_t due = static_cast<std::int32_t>(wakeAtMs_ - KEZ::systemMilliseconds());
+    return due <= 0 ? 0 : std::min(static_cast<std::uint32_t>(due), longestWaitMs);
+}
+
+void KCApplication::waitForNextStep() {
+    if (!waitBetweenSteps) return;
+    const std::uint32_t now = KEZ::systemMilliseconds();
+    const std::uint32_t timeout = nextWaitMs();
+    if (timeout == 0) return;
+    // A wait starts a new pacing second: the steps of the second before it are no credit for a
+    // burst of steps after it (the pacing lets the k-th step of a second run once k/limit
+    // seconds have passed in it).
+    updateAccum = 0.0f;
+    updateCount = 0;
+    drawAccum = 0.0f;
+    drawCount = 0;
+    if (KIEngineServices* services = KEZ::engineServices()) {
+        services->waitForEvents(timeout);
+    } else {
+        KEZ::sleepMilliseconds(timeout);  // headless: nothing can arrive but time
+    }
+    waitedMs_ += KEZ::systemMilliseconds() - now;
 }
 
 std::int32_t KCApplication::callOnUpdate() {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,15 @@ public:
     // it knows there is something to draw, and only a begun frame is ended and presented. A
     // game uses it to skip drawing while nothing on screen changed; its callbacks still run.
     bool lazyFrames = false;
+    // Steps on demand. When set, the loop does not run on between steps: it waits for the next
+    // window event, a wake() from any thread or the earliest deadline asked for with wakeAfter
+    // or requestFrame, whichever comes first. With lazyFrames, a game at rest (nothing moving,
+    // no input) so draws nothing and uses no processor; whatever moves asks for its next step
+    // at its own rate.
+    bool waitBetweenSteps = false;
+    // The longest the loop waits between steps when nothing asked for one: a stop signal
+    // clears `running` without an event to wake the wait, and is noticed within this.
+    std::uint32_t longestWaitMs = 1000;
 
     // Restores every field above to its default and resets the pacing clock.
     void resetDefaults();
@@ -57,6 +67,8 @@ public:
     std::int32_t initialize(const std::string& newTitle);
 
     // Starts the sound worker, runs the loop until `running` is cleared, calls onLoopEnd.
+    // The sound worker refills the streams on its own thread: a loop that waits does not
+    // starve it.
     void run();
 
     // Terminates the sound worker and destroys input, renderer, window, frame clock, audio,
@@ -80,8 +92,39 @@ public:
     // when the frame cannot be drawn (device not ready).
     bool beginFrame();
 
+    // Calls `then` once, after the next frame presented has been carried out by the graphics
+    // device (the step waits for it): what it records, the player sees. Start-up timings.
+    void afterNextPresent(std::function<void()> then);
+
+    // With waitBetweenSteps: the next step is to run no later than `seconds` from now (0: at once).
+    // Called on the main thread by whatever moves or counts time (an animation asks for its
+    // next frame, a clock for its next second); the earliest request wins, and requests are
+    // forgotten once a step runs, so each step asks again for what still moves.
+    void wakeAfter(float seconds);
+    // Something on screen changed (a label's text, a picture): the next step
+    // runs at once, and frameRequested() tells its onDraw to draw. The request is kept until a
+    // frame begins.
+    void requestFrame();
+    bool frameRequested() const { return frameRequested_; }
+    // From any thread (a loader that finished, a purchase that completed): the loop runs a
+    // step as soon as it can.
+    void wake();
+
+    // With waitBetweenSteps: how long the loop would wait after the step that just ran, in ms (0: it
+    // steps again at once); `longestWaitMs` when nothing asked for a step.
+    std::uint32_t nextWaitMs() const;
+    // With waitBetweenSteps, between two steps: waits until an event is pending, a wake() came or
+    // the requested deadline (at most `longestWaitMs`) is reached. The time waited is handed
+    // to the next tick of the frame clock, which does not clamp it (see KCClock::tick).
+    void waitForNextStep();
+
 private:
     bool frameBegun_ = false;
+    bool wakeRequested_ = false;
+    bool frameRequested_ = false;
+    std::uint32_t wakeAtMs_ = 0;   // with wakeRequested_: when the next step is due
+    std::uint32_t waitedMs_ = 0;   // waited since the last step, for the frame clock
+    std::function<void()> afterPresent_;
     std::int32_t callOnUpdate();
 };
 

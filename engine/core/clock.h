@@ -20,8 +20,11 @@ public:
     void reset();
 
     // Measures the time since the previous tick, clamps it to `maxStep`, stores it in `delta`
-    // (and `*out`), adds it to `total` and returns it.
-    float tick();
+    // (and `*out`), adds it to `total` and returns it. `waitedMs` of that time were spent
+    // waiting on purpose (a loop at rest waiting for input) and are added unclamped: the clamp
+    // guards what moves against a stall, while nothing moved during a chosen wait, and what
+    // counts time (a level's clock, lives coming back) must see all of it.
+    float tick(std::uint32_t waitedMs = 0);
 };
 
 // The frame clock, created by KCApplication::initialize and destroyed by shutdown.

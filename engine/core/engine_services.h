@@ -60,10 +60,18 @@ public:
     virtual std::int32_t beginFrame() = 0;
     // Flushes pending geometry, ends the scene and presents.
     virtual void endFrame() = 0;
+    // Waits until the frame presented last has been carried out by the graphics device.
+    virtual void finishFrame() {}
     // Ages the key states (pressed -> held, released -> up) once per update step.
     virtual void ageKeys() = 0;
     // Handles all pending window messages; this fires the input and focus callbacks.
     virtual void pumpMessages() = 0;
+    // Blocks until a window message is pending, wakeLoop was called or `timeoutMs` passed,
+    // without taking the message (pumpMessages handles it). Used between steps when the
+    // application runs steps on demand.
+    virtual void waitForEvents(std::uint32_t timeoutMs) = 0;
+    // Callable from any thread: ends a waitForEvents in progress, or the next one at once.
+    virtual void wakeLoop() {}
     // The sound streaming worker started by run(); a worker without a function means none.
     virtual KS_WORKER soundWorker() { return {}; }
     // The renderer's and the sound device's converters, handed to the repository when

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/text/text_reading.h"
 #include "engine/core/repository.h"
@@ -99,8 +100,12 @@ std::int32_t KCSoundManager::startPlaylist(const std::string& name) {
 void KCSoundManager::tick() {
     if (!enabled) return;
     checkTimer += frameDelta();
-    if (checkTimer < checkInterval) return;
+    if (checkTimer < checkInterval) {
+        wakeForNextCheck();
+        return;
+    }
     checkTimer = 0.0f;
+    wakeForNextCheck();
     for (auto& [name, group] : groups) {
         if (!group.playlist || group.current == nullptr) continue;
         const KCSoundStream* stream = group.current->stream;
@@ -110,5 +115,15 @@ void KCSoundManager::tick() {
         if (it == group.sounds.end()) it = group.sounds.begin();
         group.current = &it->second;
         restart(group, *group.current);
+    }
+}
+
+void KCSoundManager::wakeForNextCheck() const {
+    // A loop at rest waits between steps; the next playlist check is one of its deadlines.
+    for (const auto& [name, group] : groups) {
+        if (group.playlist && group.current != nullptr) {
+            gApplication.wakeAfter(checkInterval - checkTimer);
+            return;
+        }
     }
 }

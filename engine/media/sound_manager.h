@@ -41,10 +41,13 @@ public:
     // group, 1 otherwise.
     std::int32_t startPlaylist(const std::string& group);
     // Once per frame: every checkInterval seconds, each playlist whose current sound has
-    // ended moves on to the next sound (after the last, the first).
+    // ended moves on to the next sound (after the last, the first). While a playlist runs it
+    // asks the frame loop to wake for the next check.
     void tick();
 
 private:
+    // With a playlist running, asks the frame loop for a step when the next check is due.
+    void wakeForNextCheck() const;
     // Stops and restarts the sound's stream at the group volume (nothing at volume 0).
     static void restart(const KS_SOUND_GROUP& group, KS_SOUND& sound);
 };

@@ -74,6 +74,10 @@ void KCPlatformServices::endFrame() {
     }
 }
 
+void KCPlatformServices::finishFrame() {
+    if (renderer_) renderer_->finish();
+}
+
 void KCPlatformServices::ageKeys() {
     if (input_) {
         input_->ageKeys();
@@ -85,6 +89,12 @@ void KCPlatformServices::pumpMessages() {
         window_->pumpMessages(*input_);
     }
 }
+
+void KCPlatformServices::waitForEvents(std::uint32_t timeoutMs) {
+    KCSystemWindow::waitForEvents(timeoutMs);
+}
+
+void KCPlatformServices::wakeLoop() { KCSystemWindow::wakeLoop(); }
 
 void KCPlatformServices::destroyInput() { input_.reset(); }
 

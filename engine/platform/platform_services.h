@@ -28,8 +28,11 @@ public:
     void setClearColor(std::uint32_t argb) override;
     std::int32_t beginFrame() override;
     void endFrame() override;
+    void finishFrame() override;
     void ageKeys() override;
     void pumpMessages() override;
+    void waitForEvents(std::uint32_t timeoutMs) override;
+    void wakeLoop() override;
     void destroyInput() override;
     void destroyRenderer() override;
     void destroyWindow() override;

@@ -451,6 +451,10 @@ int KCRenderer::endFrame() {
     return KCResult::kNothing;
 }
 
+void KCRenderer::finish() {
+    if (device_) glFinish();
+}
+
 void KCRenderer::bindTexture(KCTexture* texture, std::uint32_t state) {
     currentTexture = texture;
     if (!device_) {

@@ -128,6 +128,9 @@ public:
     // Flushes, stretches the back buffer onto the window and presents: 0, or -1 when no
     // frame is open.
     int endFrame();
+    // Waits until every command given so far, the last present included, is carried out: a
+    // presented frame has then reached the window (start-up timings measure that).
+    void finish();
 
     // Adds a mesh to the open batch, flushing first when the texture or the state word
     // changes or the buffers would overflow. Indices are relative to `vertices`.

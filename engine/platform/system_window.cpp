@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/callbacks.h"
@@ -177,10 +178,45 @@ void KCSystemWindow::overrideDesktopSize(std::int32_t w, std::int32_t h) {
     updateLetterbox();
 }
 
+// ---- Waiting and waking ------------------------------------------------------------------------
+
+namespace {
+
+// The event type of a wake, registered once; a wake queued and not yet pumped is not queued
+// again, so a worker that wakes often does not fill the queue.
+std::uint32_t wakeEventType() {
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+std::atomic<bool> gWakeQueued{false};
+
+}  // namespace
+
+void KCSystemWindow::waitForEvents(std::uint32_t timeoutMs) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    const int timeout = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
+    SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+void KCSystemWindow::wakeLoop() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || gWakeQueued.exchange(true)) return;
+    SDL_Event event{};
+    event.type = wakeEventType();
+    if (event.type == static_cast<std::uint32_t>(-1) || SDL_PushEvent(&event) != 1) {
+        gWakeQueued = false;
+    }
+}
+
+// ---- The message pump --------------------------------------------------------------------------
+
 void KCSystemWindow::pumpMessages(KCInput& input) {
     bool closeSeen = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == wakeEventType()) {
+            gWakeQueued = false;
+            continue;
+        }
         switch (event.type) {
             case SDL_KEYDOWN: {
                 const SDL_Keysym& key = event.key.keysym;

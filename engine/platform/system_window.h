@@ -70,6 +70,14 @@ public:
     // (which fires the key and pointer callbacks); focus and close fire their callbacks.
     void pumpMessages(KCInput& input);
 
+    // Blocks until an SDL event is pending or `timeoutMs` passed, leaving the event queued.
+    // On X11 the thread sleeps on the display connection; SDL falls back to polling only on
+    // drivers without a blocking wait (the offscreen one tests use).
+    static void waitForEvents(std::uint32_t timeoutMs);
+    // Any thread: queues a wake event (at most one at a time), which ends a wait in progress
+    // or the next one; the pump drops it.
+    static void wakeLoop();
+
     // Maps a position in window pixels to logical pixels through the letterbox.
     void toLogical(std::int32_t windowX, std::int32_t windowY, std::int32_t& x, std::int32_t& y) const;
 

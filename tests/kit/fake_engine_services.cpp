@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/time_source.h"
+
 namespace kit {
 
 void FakeEngineServices::record(const char* name) {
@@ -56,6 +58,21 @@ void FakeEngineServices::pumpMessages() {
     record("pumpMessages");
     ++pumps;
     if (onPump != nullptr) onPump();
+}
+
+void FakeEngineServices::waitForEvents(std::uint32_t timeoutMs) {
+    record("waitForEvents");
+    waits.push_back(timeoutMs);
+    if (onWait != nullptr) {
+        onWait(timeoutMs);
+    } else {
+        KEZ::sleepMilliseconds(timeoutMs);
+    }
+}
+
+void FakeEngineServices::wakeLoop() {
+    record("wakeLoop");
+    ++wakes;
 }
 
 std::vector<std::string> FakeEngineServices::only(const std::vector<std::string>& names) const {

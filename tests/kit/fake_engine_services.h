@@ -2,6 +2,7 @@
 // asked of it, for tests of start-up order, the frame loop and shut-down.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,12 @@ public:
     int pumps = 0;
     // Called from pumpMessages, as window messages would fire input callbacks.
     void (*onPump)() = nullptr;
+    // The timeout of every waitForEvents. A wait lets the time source's time pass (a fake
+    // clock moves by the timeout) unless `onWait` is set, which then stands for the wait (an
+    // event arriving early: it advances the fake clock by less).
+    std::vector<std::uint32_t> waits;
+    void (*onWait)(std::uint32_t timeoutMs) = nullptr;
+    std::atomic<int> wakes{0};
 
     bool createWindowAndInput(const std::string& title, int width, int height, int& outWidth,
                               int& outHeight) override;
@@ -50,8 +57,11 @@ public:
     void setClearColor(std::uint32_t argb) override;
     std::int32_t beginFrame() override;
     void endFrame() override;
+    void finishFrame() override { record("finishFrame"); }
     void ageKeys() override;
     void pumpMessages() override;
+    void waitForEvents(std::uint32_t timeoutMs) override;
+    void wakeLoop() override;
     KS_WORKER soundWorker() override { return audio ? audio->worker() : worker; }
     KITextureConverter* textureConverter() override { return textures; }
     KISoundConverter* soundConverter() override { return audio ? audio->converter() : sounds; }

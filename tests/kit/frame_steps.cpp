@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/clock.h"
+#include "engine/core/time_source.h"
 
 namespace kit {
 
@@ -31,6 +32,18 @@ bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
 
 void stepFrames(int frames) {
     for (int i = 0; i < frames; ++i) gApplication.stepFrame();
+}
+
+int idleFor(std::uint32_t ms) {
+    const std::uint32_t start = KEZ::systemMilliseconds();
+    int steps = 0;
+    while (KEZ::systemMilliseconds() - start < ms) {
+        if (gApplication.stepFrame() != KCResult::kSuccess) break;
+        ++steps;
+        const std::uint32_t wait = std::max<std::uint32_t>(gApplication.nextWaitMs(), 1);
+        KEZ::sleepMilliseconds(std::min(wait, ms - (KEZ::systemMilliseconds() - start)));
+    }
+    return steps;
 }
 
 }  // namespace kit

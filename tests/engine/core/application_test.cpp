@@ -478,3 +478,182 @@ TEST_F(Application, LazyFramesPresentOnlyWhatOnDrawBegan) {
     EXPECT_EQ(services->beginFrames, 5);
     EXPECT_EQ(services->endFrames, 5);
 }
+
+// ---- Steps on demand ---------------------------------------------------------------------------
+
+namespace {
+
+// A game on lazy frames: onDraw presents a frame only when input came or its clock asked for
+// one (`clockSeconds` > 0: a clock redrawn once a second).
+struct OnDemand {
+    bool inputSeen = false;
+    float clockSeconds = 0.0f;
+    float clockDue = 0.0f;
+    std::vector<float> deltas;
+    std::vector<std::uint32_t> drawnAtMs;
+    std::uint32_t stopAtMs = 0;
+    std::uint32_t inputAtMs = 0;  // a pointer move arrives during the wait that passes this
+    bool inputDelivered = false;
+};
+OnDemand demand;
+
+std::int32_t demandUpdate(std::uintptr_t) {
+    ++counts.updates;
+    demand.deltas.push_back(gApp.frameDelta);
+    if (clock->milliseconds() >= demand.stopAtMs) gApplication.running = false;
+    return 1;
+}
+
+std::int32_t demandDraw(std::uintptr_t) {
+    bool draw = demand.inputSeen;
+    demand.inputSeen = false;
+    if (demand.clockSeconds > 0.0f) {
+        demand.clockDue -= gApp.frameDelta;
+        if (demand.clockDue <= 0.0f) {
+            draw = true;
+            demand.clockDue += demand.clockSeconds;
+        }
+        gApplication.wakeAfter(demand.clockDue);
+    }
+    if (draw && gApplication.beginFrame()) {
+        ++counts.draws;
+        demand.drawnAtMs.push_back(clock->milliseconds());
+    }
+    return 1;
+}
+
+// The event arrives part-way through the wait that spans inputAtMs.
+void demandWait(std::uint32_t timeoutMs) {
+    const std::uint32_t now = clock->milliseconds();
+    if (!demand.inputDelivered && demand.inputAtMs != 0 && now + timeoutMs >= demand.inputAtMs) {
+        clock->set(demand.inputAtMs);
+        demand.inputDelivered = true;
+        return;
+    }
+    clock->advance(timeoutMs);
+}
+
+void demandPump() {
+    if (demand.inputDelivered && clock->milliseconds() == demand.inputAtMs) demand.inputSeen = true;
+}
+
+class OnDemandSteps : public Application {
+protected:
+    void SetUp() override {
+        Application::SetUp();
+        demand = {};
+        clock = &time;
+        gApp.onUpdate = {0, demandUpdate};
+        gApp.onDraw = {0, demandDraw};
+        services->onWait = demandWait;
+        services->onPump = demandPump;
+        gApplication.updateRateLimit = 60;
+        gApplication.drawRateLimit = 60;
+    }
+    // Initialises and runs until `seconds` of simulated time passed.
+    void runFor(std::uint32_t seconds) {
+        ASSERT_EQ(gApplication.initialize(""), KCResult::kNoCallback);
+        gApplication.lazyFrames = true;
+        gApplication.waitBetweenSteps = true;
+        if (KCClock* frame = frameClock()) frame->maxStep = 1.0f / 30.0f;
+        demand.stopAtMs = time.milliseconds() + seconds * 1000;
+        gApplication.run();
+    }
+    std::uint64_t waitedMs() {
+        std::uint64_t sum = 0;
+        for (std::uint32_t w : services->waits) sum += w;
+        return sum;
+    }
+    kit::InstalledServices services;
+};
+
+// At rest nothing asks for a step: the loop blocks in the wait (the longest one, over and over)
+// instead of stepping 60 times a second, and presents nothing.
+TEST_F(OnDemandSteps, AtRestTheLoopBlocksAndDrawsNothing) {
+    runFor(10);
+    EXPECT_EQ(services->beginFrames, 0);
+    EXPECT_LE(counts.updates, 12);
+    ASSERT_FALSE(services->waits.empty());
+    for (std::uint32_t w : services->waits) EXPECT_EQ(w, gApplication.longestWaitMs);
+    EXPECT_GE(waitedMs(), 9000u);
+    EXPECT_LE(time.sleepCalls(), 2u);  // only the first step is paced to its slot
+    // The waited seconds reached the frame delta whole, despite the 1/30 s clamp.
+    ASSERT_GE(demand.deltas.size(), 3u);
+    EXPECT_NEAR(demand.deltas[2], 1.0f, 0.002f);
+}
+
+// A clock that changes once a second wakes the loop once a second: one frame each.
+TEST_F(OnDemandSteps, AClockWakesTheLoopAtItsOwnRate) {
+    demand.clockSeconds = 1.0f;
+    runFor(10);
+    EXPECT_NEAR(services->beginFrames, 10, 1);
+    EXPECT_NEAR(counts.updates, 10, 2);
+}
+
+// Something that moves asks for its next frame every step: the loop steps at the paced rate.
+std::int32_t animateDraw(std::uintptr_t) {
+    gApplication.wakeAfter(0.0f);
+    if (gApplication.beginFrame()) ++counts.draws;
+    return 1;
+}
+
+TEST_F(OnDemandSteps, AnAnimationStepsAtThePacedRate) {
+    gApp.onDraw = {0, animateDraw};
+    runFor(5);
+    // The pacing rounds its sleeps to whole ms and drops the fraction at each second's end.
+    EXPECT_GE(counts.draws, 45 * 5);
+    EXPECT_LE(counts.draws, 61 * 5);
+    for (std::uint32_t w : services->waits) EXPECT_LE(w, 17u);  // at most until the next slot
+    EXPECT_GT(time.sleepCalls(), 0u);  // paced by sleeping
+}
+
+// Input arriving during a long wait ends it at once; that step draws the change.
+TEST_F(OnDemandSteps, InputEndsTheWaitAndItsStepDraws) {
+    demand.inputAtMs = time.milliseconds() + 2500;
+    runFor(5);
+    EXPECT_EQ(services->beginFrames, 1);
+    EXPECT_TRUE(demand.inputDelivered);
+    // The step that drew came right after the input, not at the end of the wait it cut short.
+    EXPECT_EQ(demand.drawnAtMs, std::vector<std::uint32_t>{demand.inputAtMs});
+}
+
+TEST_F(OnDemandSteps, WakeReachesThePlatformAndALoopThatDoesNotWaitNeverWaits) {
+    gApplication.initialize("");
+    gApplication.wake();
+    EXPECT_EQ(services->wakes.load(), 1);
+    gApplication.running = true;
+    demand.stopAtMs = 0xFFFFFFFFu;
+    gApplication.waitForNextStep();  // waitBetweenSteps is not set: returns at once
+    EXPECT_TRUE(services->waits.empty());
+}
+
+}  // namespace
+
+// Start-up timings are taken once the first frame is on screen: after the present of a step
+// that drew, with the device finished, and only once.
+TEST_F(Application, AfterNextPresentRunsOnceAfterAFramePresentedAndFinished) {
+    kit::InstalledServices services;
+    registerCounters();
+    gApp.onDraw = {0, drawOnOddCalls};
+    gApplication.lazyFrames = true;
+    gApplication.drawRateLimit = 0;
+    gApplication.initialize("");
+    gApplication.running = true;
+    counts.stopAtMs = 0xFFFFFFFFu;
+    counts.draws = 1;  // the first step draws nothing (even), the second presents
+    int called = 0;
+    std::vector<std::string> callsWhenCalled;
+    gApplication.afterNextPresent([&] {
+        ++called;
+        callsWhenCalled = services->only({"endFrame", "finishFrame"});
+    });
+    gApplication.stepFrame();
+    EXPECT_EQ(called, 0);
+    gApplication.stepFrame();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(callsWhenCalled, (std::vector<std::string>{"endFrame", "finishFrame"}));
+    gApplication.stepFrame();
+    gApplication.stepFrame();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(services->only({"finishFrame"}).size(), 1u);  // later frames do not wait
+}

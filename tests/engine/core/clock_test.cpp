@@ -30,6 +30,19 @@ TEST(Clock, StallIsClampedButTickTimeAdvancesFully) {
     EXPECT_EQ(clock.startTime, 5000u);
 }
 
+// A loop at rest waits for input on purpose: that time reaches the delta in full (a level's
+// clock keeps counting), while a stall on top of it is still clamped.
+TEST(Clock, ChosenWaitIsNotClamped) {
+    kit::FakeTime time(5000);
+    KCClock clock;
+    clock.maxStep = 1.0f / 30.0f;
+    clock.reset();
+    time.advance(5000 + 2000);  // 5 s waited, then a 2 s stall
+    EXPECT_FLOAT_EQ(clock.tick(5000), 5.0f + clock.maxStep);
+    time.advance(10);
+    EXPECT_FLOAT_EQ(clock.tick(50), 0.010f);  // more "waited" than elapsed: only what elapsed
+}
+
 TEST(Clock, WrapAroundGivesTheSmallPositiveDelta) {
     kit::FakeTime time(0xFFFFFFF0u);
     KCClock clock;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -138,6 +140,35 @@ TEST(PlatformServices, TexturesReachTheRepositoryThroughTheConverter) {
     KCTexture* made = services.renderer()->createTexture(2, 2);
     converter->releaseTexture(made);
     EXPECT_EQ(services.renderer()->textureCount(), count);
+}
+
+// A loop at rest waits on the window system; a worker's wake ends the wait (queued once however
+// often it is asked for before the pump drops it).
+TEST(PlatformServices, AWakeFromAnotherThreadEndsTheWait) {
+    KCPlatformServices services;
+    int dw = 0, dh = 0;
+    ASSERT_TRUE(services.createWindowAndInput("", 1024, 768, dw, dh));
+    services.pumpMessages();  // whatever the new window queued
+    const auto wakes = [] {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT);
+    };
+    ASSERT_EQ(wakes(), 0);
+
+    constexpr std::uint32_t kLong = 60000;
+    for (int round = 0; round < 2; ++round) {
+        std::thread worker([&] {
+            services.wakeLoop();
+            services.wakeLoop();
+        });
+        const auto before = std::chrono::steady_clock::now();
+        services.waitForEvents(kLong);  // returns once the wake is queued
+        worker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kLong));
+        EXPECT_EQ(wakes(), 1);
+        services.pumpMessages();
+        EXPECT_EQ(wakes(), 0);
+    }
 }
 
 }  // namespace
