@@ -104,8 +104,15 @@ public:
 
     // Something on screen may have changed since the last drawn frame (input, a window
     // opening or moving, an animation). The frame loop skips drawing while nothing did.
+    // Something on screen changed or moves: the frame of this step is drawn.
     bool needsRedraw() const;
     void markDirty() { dirty_ = true; }
+    // Asks the frame loop for the next step: at once while something moves (a window's effect,
+    // a purchase, the end of a level, autoplay), and for endless animations (a level's, a
+    // window's own bots) only while the player was active in the last kAmbientSeconds; at rest
+    // nothing, and the loop waits for input.
+    void scheduleNextStep() const;
+    static constexpr float kAmbientSeconds = 5.0f;
 
     // --- menu flow (flow/game_flow.cpp) ----------------------------------------------------
     void runCommand(const std::string& text);
@@ -204,6 +211,12 @@ private:
     gcPlayer* trophiesPlayer_ = nullptr;
     bool trophiesRan_ = false;
     bool dirty_ = true;
+    std::uint32_t lastInputMs_ = 0;  // the time source's ms at the last input or focus change
+    void noteInput();
+    // Moving now, whatever the player does; endless animations are on screen.
+    bool transientMotion() const;
+    bool ambientMotion() const;
+    bool playerActive() const;
     bool loading_ = false;         // loadResources runs (loader thread): no display calls
     bool warnedUnwritable_ = false;
     bool brokenReported_ = false;

@@ -47,6 +47,7 @@ struct State {
     std::vector<std::string> mountedShare;
     bool timings = false;
     bool firstFramePrinted = false;
+    bool firstScreenPrinted = false;
     bool loadedPrinted = false;
     bool programsPrepared = false;
     bool loadFailed = false;
@@ -261,7 +262,8 @@ bool beginDrawing() {
     if (!gApplication.beginFrame()) return false;
     if (!state().firstFramePrinted) {
         state().firstFramePrinted = true;
-        printTiming("first-frame");
+        // Stamped once the frame is on screen, not when it begins: what the player waits for.
+        if (state().timings) gApplication.afterNextPresent([] { printTiming("first-frame"); });
     }
     ++state().counters.drawn;
     return true;
@@ -275,6 +277,8 @@ void loaderFrame(gcGame& current) {
         gRenderer->preparePrograms();
     }
     loader.update();
+    // The loading screen moves, and the loader thread's end is seen by a step.
+    gApplication.wakeAfter(0.0f);
     if (loader.loadingEnded() && !state().loadedPrinted) {
         state().loadedPrinted = true;
         printTiming("loaded");
@@ -301,6 +305,20 @@ void loaderFrame(gcGame& current) {
     printTiming("first-window");
 }
 
+// -timings: the first screen is finished once the first window's show effect has ended (no
+// window busy or waiting to open); stamped when that frame is on screen.
+void noteFirstScreen(gcGame& current) {
+    if (!state().timings || state().firstScreenPrinted) return;
+    const KEZ::KCWindowManager& windows = gConfig().context->windowManager;
+    if (!windows.pending.empty()) return;
+    for (const KEZ::KCWindow* window : windows.shown) {
+        if (window->busy != 0) return;
+    }
+    state().firstScreenPrinted = true;
+    current.markDirty();
+    gApplication.afterNextPresent([] { printTiming("first-screen"); });
+}
+
 std::int32_t onDraw(std::uintptr_t) {
     if (gStopSignalled) gApplication.running = false;
     gcGame* current = game();
@@ -311,6 +329,7 @@ std::int32_t onDraw(std::uintptr_t) {
     }
     current->update();
     gConfig().context->soundManager.tick();
+    noteFirstScreen(*current);
     if (current->needsRedraw() && beginDrawing()) {
         current->draw();
         drawLetterbox();
@@ -321,6 +340,7 @@ std::int32_t onDraw(std::uintptr_t) {
     } else {
         ++state().counters.skipped;
     }
+    current->scheduleNextStep();
     return KCResult::kSuccess;
 }
 
@@ -442,6 +462,7 @@ void registerCallbacks() {
     gApp.onFocusGained = {0, onFocusGained};
 
     gApplication.lazyFrames = true;
+    gApplication.waitBetweenSteps = true;
 }
 
 std::int32_t onMain(std::uintptr_t) {

@@ -13,6 +13,7 @@
 #include "engine/core/message_box.h"
 #include "engine/core/repository.h"
 #include "engine/core/thread_registry.h"
+#include "engine/core/time_source.h"
 #include "engine/core/utf16.h"
 #include "engine/gui/text/font_list.h"
 #include "engine/platform/input.h"
@@ -334,7 +335,7 @@ void gcGame::start() {
     if (gSystemWindow != nullptr) {
         gSystemWindow->setTitle(context_.stringTable.lookup("windowname_txt_premium"));
     }
-    dirty_ = true;
+    noteInput();  // the first screen's own animations run as after input
 }
 
 void gcGame::reportBrokenPlayersFile() {
@@ -360,7 +361,9 @@ void gcGame::update() {
     }
     if (gameplay) {
         gameplay->update(gApp.frameDelta);
-        if (gameplay->running) dirty_ = true;
+        // A level's own animations (cells fading in, the buttons) are drawn while the player is
+        // active and at the end of a level; at rest the level stands still.
+        if (gameplay->running && (playerActive() || transientMotion())) dirty_ = true;
         if (playSession->update(*gameplay, gApp.frameDelta)) {
             // -quit-after: the asked number of levels is won.
             saveAll();
@@ -388,21 +391,57 @@ void gcGame::draw() {
 }
 
 bool gcGame::needsRedraw() const {
-    if (dirty_ || purchaseOverlay.shown) return true;
+    if (dirty_ || gApplication.frameRequested() || transientMotion()) return true;
+    return ambientMotion() && playerActive();
+}
+
+bool gcGame::transientMotion() const {
+    if (purchaseOverlay.shown) return true;
     const KEZ::KCWindowManager& windows = context_.windowManager;
     if (!windows.pending.empty()) return true;
+    // A window in its show or hide effect moves until the effect ends.
     for (const KEZ::KCWindow* window : windows.shown) {
-        // A window in its show or hide effect, or running its own animations, moves.
-        if (window->busy != 0 || !window->effectBots.empty() || !window->bots.empty() ||
-            !window->descriptionBots.empty()) {
-            return true;
-        }
+        if (window->busy != 0 || !window->effectBots.empty()) return true;
+    }
+    if (demoDriver) return true;
+    if (gameplay && gameplay->running) {
+        // The end of a level runs on its bots (the sweep, the pause before the finish window).
+        if (!gameplay->bots().empty() || gameplay->ended) return true;
+        if (playSession && playSession->autoplay()) return true;
     }
     return false;
 }
 
+bool gcGame::ambientMotion() const {
+    if (gameplay && gameplay->running && !gameplay->paused) return true;
+    for (const KEZ::KCWindow* window : context_.windowManager.shown) {
+        // A window's own animations (a glowing button) have no end.
+        if (!window->bots.empty() || !window->descriptionBots.empty()) return true;
+    }
+    return false;
+}
+
+bool gcGame::playerActive() const {
+    const std::uint32_t since = KEZ::systemMilliseconds() - lastInputMs_;
+    return static_cast<float>(since) < kAmbientSeconds * 1000.0f;
+}
+
+void gcGame::noteInput() {
+    lastInputMs_ = KEZ::systemMilliseconds();
+    dirty_ = true;
+}
+
+void gcGame::scheduleNextStep() const {
+    if (dirty_ || transientMotion()) {
+        gApplication.wakeAfter(0.0f);
+    } else if (ambientMotion() && playerActive()) {
+        gApplication.wakeAfter(0.0f);
+    }
+}
+
 std::int32_t gcGame::keyDown(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
+    noteInput();
     // Escape, Enter and the full-screen keys act on the top dialog or the level first.
     const bool alt = gInput != nullptr && gInput->isDown(KEZ::VK::kMenu);
     if (menuContext_ && handleMenuKey(*menuContext_, code, alt)) {
@@ -421,6 +460,7 @@ std::int32_t gcGame::keyDown(std::int32_t code) {
 
 std::int32_t gcGame::keyUp(std::int32_t code) {
     if (purchaseOverlay.shown) return 1;
+    noteInput();
     context_.windowManager.buttonUp(code);
     if (levelPlaying() && !gameplay->paused && !gameplay->keyboard().keyUp(code)) gameplay->buttonUp(code);
     dirty_ = true;
@@ -429,6 +469,7 @@ std::int32_t gcGame::keyUp(std::int32_t code) {
 
 std::int32_t gcGame::pointerMove() {
     if (purchaseOverlay.shown) return 1;
+    noteInput();
     context_.windowManager.pointerMove();
     if (levelPlaying()) gameplay->pointerMoved();
     dirty_ = true;
@@ -450,7 +491,7 @@ void gcGame::focusGained() {
     context_.soundManager.setVolume("music", player != nullptr ? volumeGain(player->musicVolume) : 0.8f);
     context_.soundManager.setVolume("sounds", player != nullptr ? volumeGain(player->soundVolume) : 0.8f);
     if (player != nullptr) player->health.updateLives();
-    dirty_ = true;
+    noteInput();
 }
 
 void gcGame::teardown(bool save) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/application.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/utf16.h"
 #include "engine/gui/widgets/wlabel.h"
@@ -57,6 +58,13 @@ void gcWindow_BarHealth::onUpdate() {
     if (accumulator >= 1.0f) {
         accumulator = 0.0f;
         updateBar();
+    }
+    // While a life comes back its countdown changes every second: the loop wakes for it and
+    // draws it, and waits for nothing when the lives are full.
+    gcMenuContext* context = gcMenuContext::get();
+    if (context != nullptr && context->hasPlayer() && context->lifeRemaining() > 0.0f) {
+        if (accumulator == 0.0f) gApplication.requestFrame();
+        gApplication.wakeAfter(1.0f - accumulator);
     }
 }
 
