@@ -63,9 +63,9 @@ TEST_F(RestScenario, ALevelAtRestDrawsNothingUntilThePointerMoves) {
     const auto drawn = gcStartUp::frameCounters().drawn;
     const int steps = kit::idleFor(5000);
     EXPECT_EQ(gcStartUp::frameCounters().drawn, drawn);
-    // The loop blocks: about one step per longest wait, not one per frame.
-    EXPECT_LE(steps, 5000 / static_cast<int>(gApplication.longestWaitMs) + 1);
-    EXPECT_EQ(gApplication.nextWaitMs(), gApplication.longestWaitMs);
+    // The loop blocks: a step per longest wait and per check of the music playlist (every
+    // 2.5 s), where a loop that polls runs 300 in 5 s.
+    EXPECT_LE(steps, 10);
 
     ASSERT_TRUE(kit::pushMouseMotion(300, 300));
     EXPECT_TRUE(stepUntil([&] { return gcStartUp::frameCounters().drawn > drawn; }, 1s));
