@@ -128,8 +128,8 @@ struct GameRun {
 };
 
 // Runs the game in `directory` (which holds Resources/) with the per-user folder under
-// `user`. When `untilFirstWindow`, it is asked to quit (SIGTERM) once it reports its first
-// window; otherwise it is expected to stop by itself.
+// `user`. When `untilFirstWindow`, it is asked to quit (SIGTERM) once its first window is up
+// and finished (the -timings line "first-screen"); otherwise it is expected to stop by itself.
 GameRun runGame(const std::string& directory, const std::string& user, bool untilFirstWindow,
             std::vector<std::string> extra = {}, const std::string& binary = kBinary) {
     int pipeEnds[2];
@@ -156,7 +156,7 @@ GameRun runGame(const std::string& directory, const std::string& user, bool unti
         const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         run.errors.append(buffer, static_cast<std::size_t>(n));
-        if (untilFirstWindow && !asked && run.errors.find("timing first-window") != std::string::npos) {
+        if (untilFirstWindow && !asked && run.errors.find("timing first-screen") != std::string::npos) {
             kill(pid, SIGTERM);
             asked = true;
         }
@@ -176,7 +176,8 @@ TEST(StartUp, ANextStartRestoresThePlayersAndTheSettings) {
     kit::TempRoot user;
     const GameRun first = runGame(TESSALUNE_BINARY_DIR, user.path(), true);
     ASSERT_EQ(first.status, 0) << first.errors;
-    for (const char* line : {"timing first-frame ", "timing loaded ", "timing first-window "}) {
+    for (const char* line :
+         {"timing first-frame ", "timing loaded ", "timing first-window ", "timing first-screen "}) {
         EXPECT_NE(first.errors.find(line), std::string::npos) << line << "\n" << first.errors;
     }
 
