@@ -64,7 +64,6 @@ gcGameplay::gcGameplay(KIGameplayHost& host)
     listen(GEEvent::CellOpenedWrong, this, &gcGameplay::onCellOpenedWrong);
     listen(GEEvent::OpenFinished, this, &gcGameplay::onOpenFinished);
     listen(GEEvent::OpenFinishedWithErrors, this, &gcGameplay::onOpenFinishedWithErrors);
-    listen(GEEvent::OpenUndone, this, &gcGameplay::onOpenUndone);
     events.addListener(this);
 }
 
@@ -195,6 +194,9 @@ bool gcGameplay::loadLevel(const std::string& path) {
     allowedErrors = host_.playerItem("error");
     view_.setAllowedErrors(allowedErrors);
     view_.errorPanel().reset();
+    // A mistake made stays made: the player's undo closes the cell again but keeps the count
+    // and the mark. The tutorial takes its wrong moves back itself and counts none.
+    view_.errorPanel().undoTakesMarks = inTutorial();
 
     const int startHints = inTutorial() ? 1 : host_.playerItem("hint_start");
     if (!hintsLocked && startHints > 0) hintsAvailable += static_cast<unsigned>(startHints);
@@ -293,9 +295,13 @@ void gcGameplay::buttonDown(std::int32_t key) { buttonDown(key, pointerNow()); }
 void gcGameplay::pointerMoved() { pointerMoved(pointerNow()); }
 void gcGameplay::buttonUp(std::int32_t key) { buttonUp(key, pointerNow()); }
 
+// Only the mouse buttons press the grid and the controls; the keys keyboard play takes are
+// its own, and any other key does nothing here.
+bool gcGameplay::isMouseButton(std::int32_t key) { return key == 1 || key == 2; }
+
 void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
-    if (!running || paused || inputBlocked) return;
-    if (tutorial != nullptr && (key == 1 || key == 2) && tutorial->running()) {
+    if (!running || paused || inputBlocked || !isMouseButton(key)) return;
+    if (tutorial != nullptr && tutorial->running()) {
         // A cell the tutorial keeps shut does not react; the step says so with its flash.
         int column = 0;
         int row = 0;
@@ -305,7 +311,7 @@ void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
         }
     }
     process_.checkMode = controls_.checkMode();
-    if (key == 1 || key == 2) keyboard_.yieldToMouse();
+    keyboard_.yieldToMouse();
     process_.buttonDown(key, toModel(pointer));
 }
 
@@ -315,7 +321,7 @@ void gcGameplay::pointerMoved(const GG_POINTER& pointer) {
 }
 
 void gcGameplay::buttonUp(std::int32_t key, const GG_POINTER& pointer) {
-    if (!running || paused || inputBlocked) return;
+    if (!running || paused || inputBlocked || !isMouseButton(key)) return;
     process_.buttonUp(key, toModel(pointer));
 }
 
@@ -348,11 +354,15 @@ void gcGameplay::onCellOpened(gcElement* cell) {
         return;
     }
     playSound("fulltileclick");
-    levelMoney += moneyPerCell;
-    shownMoney += moneyPerCell;
-    if (cell->bonus) {
-        levelMoney += moneyPerBonus;
-        effects_.startBonusCoin(*cell, moneyPerBonus, [this](int amount) { shownMoney += amount; });
+    // A cell pays once per level: opened again after an undo it pays nothing more.
+    if (payOnce(*cell)) {
+        levelMoney += moneyPerCell;
+        shownMoney += moneyPerCell;
+        if (cell->bonus) {
+            levelMoney += moneyPerBonus;
+            effects_.startBonusCoin(*cell, moneyPerBonus,
+                                    [this](int amount) { shownMoney += amount; });
+        }
     }
     if (hintsAvailable < maxHints) {
         const float threshold = (1.0f / static_cast<float>(maxHints + 1)) * static_cast<float>(hintsGranted + 1);
@@ -369,7 +379,7 @@ void gcGameplay::onCellOpened(gcElement* cell) {
 void gcGameplay::onCellOpenedWrong(gcElement* cell) {
     if (!running || replaying_ || cell == nullptr) return;
     playSound("errorclick");
-    if (!inTutorial() && cell->isPicture()) {
+    if (!inTutorial() && cell->isPicture() && payOnce(*cell)) {
         levelMoney += moneyPerCell;
         shownMoney += moneyPerCell;
     }
@@ -393,12 +403,8 @@ void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
     }
 }
 
-void gcGameplay::onOpenUndone(const gcCellList* cells) {
-    if (!running || cells == nullptr || inTutorial()) return;
-    for (const gcElement* cell : *cells) {
-        if (!cell->openedCorrectly) --errorsMade;
-    }
-    errorsMade = std::max(0, errorsMade);
+bool gcGameplay::payOnce(const gcElement& cell) {
+    return paidCells_.insert({cell.column, cell.row}).second;
 }
 
 // --- Hints -------------------------------------------------------------------------------------------
@@ -407,6 +413,7 @@ void gcGameplay::useHint() {
     if (!running || ended) return;
     gcElement* cell = process_.chooseHintCell();
     if (cell == nullptr) return;
+    if (tutorial != nullptr) tutorial->hintSent(cell);
     host_.events().send(GEEvent::HintStarted);
     inputBlocked = true;
     effects_.startHintFlight(*cell, [this](gcElement& target) { hintArrived(target); });
@@ -558,6 +565,7 @@ void gcGameplay::resetLevelState() {
     hintsGranted = 0;
     levelMoney = 0;
     shownMoney = 0;
+    paidCells_.clear();
     resumed_ = false;
     effects_.endLevel();
     process_.clear();
@@ -664,6 +672,10 @@ bool gcGameplay::restoreKept() {
     hintsGranted = kept.hintsGranted;
     levelMoney = kept.money;
     shownMoney = kept.money;
+    // The kept money already holds what the open cells paid.
+    for (const gcElement* cell : all) {
+        if (cell->opened && cell->isPicture()) payOnce(*cell);
+    }
     view_.showErrorMarks(errorsMade);
     refreshHints();
     return true;
