@@ -64,6 +64,7 @@ gcGameplay::gcGameplay(KIGameplayHost& host)
     listen(GEEvent::CellOpenedWrong, this, &gcGameplay::onCellOpenedWrong);
     listen(GEEvent::OpenFinished, this, &gcGameplay::onOpenFinished);
     listen(GEEvent::OpenFinishedWithErrors, this, &gcGameplay::onOpenFinishedWithErrors);
+    listen(GEEvent::OpenUndone, this, &gcGameplay::onOpenUndone);
     events.addListener(this);
 }
 
@@ -403,6 +404,14 @@ void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
     }
 }
 
+void gcGameplay::onOpenUndone(const gcCellList* cells) {
+    if (!running || !scriptedUndo_ || cells == nullptr || inTutorial()) return;
+    for (const gcElement* cell : *cells) {
+        if (!cell->openedCorrectly) --errorsMade;
+    }
+    errorsMade = std::max(0, errorsMade);
+}
+
 bool gcGameplay::payOnce(const gcElement& cell) {
     return paidCells_.insert({cell.column, cell.row}).second;
 }
@@ -694,6 +703,16 @@ void gcGameplay::processCommand(const std::vector<std::string>& tokens) {
     const std::string& word = tokens[0];
     if (word == "effect_start") {
         startCellEffect(process_, view_, effects_, rest(tokens, 1));
+        return;
+    }
+    if (word == "undo") {
+        // A script's undo (the tutorial taking back a wrong move) takes the mistake back with
+        // the cell; the player's own undo never does.
+        scriptedUndo_ = true;
+        view_.errorPanel().undoTakesMarks = true;
+        process_.processCommand(tokens);
+        scriptedUndo_ = false;
+        view_.errorPanel().undoTakesMarks = inTutorial();
         return;
     }
     process_.processCommand(tokens);

@@ -148,6 +148,7 @@ private:
     void onCellOpenedWrong(gcElement* cell);
     void onOpenFinished(const gcCellList* cells);
     void onOpenFinishedWithErrors(const gcCellList* cells);
+    void onOpenUndone(const gcCellList* cells);
     // True the first time a cell asks to be paid for in this level.
     bool payOnce(const gcElement& cell);
     void hintArrived(gcElement& cell);
@@ -186,6 +187,7 @@ private:
     bool musicLowered_ = false;  // the win jingle plays under lowered music
     bool resumed_ = false;
     bool replaying_ = false;  // kept cells open again: no sounds, money, errors or end
+    bool scriptedUndo_ = false;  // an undo command of a script (the tutorial) is running
     std::set<std::pair<int, int>> paidCells_;  // (column, row) of the cells this level paid for
 
     int defaultMoneyPerCell_ = 0;

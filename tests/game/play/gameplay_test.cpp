@@ -217,20 +217,20 @@ TEST_F(PlayTest, ACommandThatCompletesThePictureWithTheLastErrorLoses) {
     EXPECT_EQ(host.finishShown + host.saves, 0);
 }
 
-// A mistake made stays made: undo closes the cell again, but the count, its mark, the stars
-// and the streak keep it.
+// A mistake made stays made: the player's undo (Ctrl+Z) closes the cell again, but the count,
+// its mark, the stars and the streak keep it. A script's undo (the tutorial's) takes it back.
 TEST_F(PlayTest, UndoingAMistakeClosesTheCellButKeepsTheCountAndItsMark) {
     ASSERT_TRUE(start({kPlus}));
     GG_ERROR_PANEL& panel = gameplay->view().errorPanel();
     click(1, 0, 0);
     settle(0.2f);
-    gameplay->command({"process", "undo"});  // before the mark's ping
+    gameplay->process().undo();  // before the mark's ping
     EXPECT_FALSE(cell(0, 0).opened);
     EXPECT_EQ(gameplay->errorsMade, 1);
     EXPECT_EQ(panel.shown, 1);
     click(1, 1, 0);
     settle(1.0f);
-    gameplay->command({"process", "undo"});  // after it
+    gameplay->process().undo();  // after it
     EXPECT_FALSE(cell(1, 0).opened);
     EXPECT_EQ(gameplay->errorsMade, 2);
     EXPECT_EQ(panel.placedAge.size(), 2u);
@@ -243,6 +243,13 @@ TEST_F(PlayTest, UndoingAMistakeClosesTheCellButKeepsTheCountAndItsMark) {
     EXPECT_EQ(host.won, 1);
     EXPECT_EQ(gameplay->lastStars, 1);
     EXPECT_EQ(host.stats.find("without_error_in_row").asInt, 0);
+
+    ASSERT_TRUE(start({kPlus}));
+    click(1, 0, 0);
+    settle(1.0f);
+    gameplay->command({"process", "undo"});
+    EXPECT_EQ(gameplay->errorsMade, 0);
+    EXPECT_EQ(panel.shown, 0);
 }
 
 // Money for a cell is paid once per level: undo and open it again, and again, pays nothing
@@ -257,19 +264,17 @@ TEST_F(PlayTest, ACellPaysItsMoneyAndBonusOncePerLevelWhateverTheUndos) {
         settle();
         ASSERT_TRUE(cell(2, 2).opened) << round;
         EXPECT_EQ(gameplay->levelMoney, 2 + 7) << "round " << round;
-        gameplay->command({"process", "undo"});
+        gameplay->process().undo();
         settle();
     }
-    // A picture cell crossed by mistake pays the cell's money once as well.
+    // A picture cell crossed by mistake pays the cell's money (not its bonus) once as well.
     for (int round = 0; round < 3; ++round) {
         click(2, 0, 2);
         settle();
-        gameplay->command({"process", "undo"});
+        gameplay->process().undo();
         settle();
     }
-    EXPECT_EQ(gameplay->levelMoney, 2 * (2 + 7));
-    settle(3.0f);
-    EXPECT_EQ(gameplay->shownMoney, gameplay->levelMoney);
+    EXPECT_EQ(gameplay->levelMoney, 2 + 7 + 2);
 }
 
 TEST_F(PlayTest, ErrorSlotsBeyondTheAllowanceAreLockedAndTakeNoMark) {

@@ -74,7 +74,7 @@ public:
         }
         ++events;
         // Sometimes the next event comes in the middle of a fade, sometimes after it.
-        return frames(pick(0, 3) == 0 ? pick(15, 60) : pick(0, 6));
+        return frames(pick(0, 3) == 0 ? pick(8, 30) : pick(0, 3));
     }
 
     // The rules after every event.

@@ -17,6 +17,7 @@
 #include "engine/gui/widgets/wlabel.h"
 #include "engine/gui/windows/window_confirm.h"
 #include "game/play/gameplay.h"
+#include "game/puzzle/events.h"
 #include "game/puzzle/pack.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/services/lives.h"
