@@ -195,6 +195,9 @@ bool gcGameplay::loadLevel(const std::string& path) {
     allowedErrors = host_.playerItem("error");
     view_.setAllowedErrors(allowedErrors);
     view_.errorPanel().reset();
+    // A mistake made stays made: the player's undo closes the cell again but keeps the count
+    // and the mark. The tutorial takes its wrong moves back itself and counts none.
+    view_.errorPanel().undoTakesMarks = inTutorial();
 
     const int startHints = inTutorial() ? 1 : host_.playerItem("hint_start");
     if (!hintsLocked && startHints > 0) hintsAvailable += static_cast<unsigned>(startHints);
@@ -293,9 +296,13 @@ void gcGameplay::buttonDown(std::int32_t key) { buttonDown(key, pointerNow()); }
 void gcGameplay::pointerMoved() { pointerMoved(pointerNow()); }
 void gcGameplay::buttonUp(std::int32_t key) { buttonUp(key, pointerNow()); }
 
+// Only the mouse buttons press the grid and the controls; the keys keyboard play takes are
+// its own, and any other key does nothing here.
+bool gcGameplay::isMouseButton(std::int32_t key) { return key == 1 || key == 2; }
+
 void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
-    if (!running || paused || inputBlocked) return;
-    if (tutorial != nullptr && (key == 1 || key == 2) && tutorial->running()) {
+    if (!running || paused || inputBlocked || !isMouseButton(key)) return;
+    if (tutorial != nullptr && tutorial->running()) {
         // A cell the tutorial keeps shut does not react; the step says so with its flash.
         int column = 0;
         int row = 0;
@@ -305,7 +312,7 @@ void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
         }
     }
     process_.checkMode = controls_.checkMode();
-    if (key == 1 || key == 2) keyboard_.yieldToMouse();
+    keyboard_.yieldToMouse();
     process_.buttonDown(key, toModel(pointer));
 }
 
@@ -315,7 +322,7 @@ void gcGameplay::pointerMoved(const GG_POINTER& pointer) {
 }
 
 void gcGameplay::buttonUp(std::int32_t key, const GG_POINTER& pointer) {
-    if (!running || paused || inputBlocked) return;
+    if (!running || paused || inputBlocked || !isMouseButton(key)) return;
     process_.buttonUp(key, toModel(pointer));
 }
 
@@ -349,11 +356,15 @@ void gcGameplay::onCellOpened(gcElement* cell) {
         return;
     }
     playSound("fulltileclick");
-    levelMoney += moneyPerCell;
-    shownMoney += moneyPerCell;
-    if (cell->bonus) {
-        levelMoney += moneyPerBonus;
-        effects_.startBonusCoin(*cell, moneyPerBonus, [this](int amount) { shownMoney += amount; });
+    // A cell pays once per level: opened again after an undo it pays nothing more.
+    if (payOnce(*cell)) {
+        levelMoney += moneyPerCell;
+        shownMoney += moneyPerCell;
+        if (cell->bonus) {
+            levelMoney += moneyPerBonus;
+            effects_.startBonusCoin(*cell, moneyPerBonus,
+                                    [this](int amount) { shownMoney += amount; });
+        }
     }
     if (hintsAvailable < maxHints) {
         const float threshold = (1.0f / static_cast<float>(maxHints + 1)) * static_cast<float>(hintsGranted + 1);
@@ -370,7 +381,7 @@ void gcGameplay::onCellOpened(gcElement* cell) {
 void gcGameplay::onCellOpenedWrong(gcElement* cell) {
     if (!running || replaying_ || cell == nullptr) return;
     playSound("errorclick");
-    if (!inTutorial() && cell->isPicture()) {
+    if (!inTutorial() && cell->isPicture() && payOnce(*cell)) {
         levelMoney += moneyPerCell;
         shownMoney += moneyPerCell;
     }
@@ -395,11 +406,15 @@ void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
 }
 
 void gcGameplay::onOpenUndone(const gcCellList* cells) {
-    if (!running || cells == nullptr || inTutorial()) return;
+    if (!running || !scriptedUndo_ || cells == nullptr || inTutorial()) return;
     for (const gcElement* cell : *cells) {
         if (!cell->openedCorrectly) --errorsMade;
     }
     errorsMade = std::max(0, errorsMade);
+}
+
+bool gcGameplay::payOnce(const gcElement& cell) {
+    return paidCells_.insert({cell.column, cell.row}).second;
 }
 
 // --- Hints -------------------------------------------------------------------------------------------
@@ -408,6 +423,7 @@ void gcGameplay::useHint() {
     if (!running || ended) return;
     gcElement* cell = process_.chooseHintCell();
     if (cell == nullptr) return;
+    if (tutorial != nullptr) tutorial->hintSent(cell);
     host_.events().send(GEEvent::HintStarted);
     inputBlocked = true;
     effects_.startHintFlight(*cell, [this](gcElement& target) { hintArrived(target); });
@@ -559,6 +575,7 @@ void gcGameplay::resetLevelState() {
     hintsGranted = 0;
     levelMoney = 0;
     shownMoney = 0;
+    paidCells_.clear();
     resumed_ = false;
     effects_.endLevel();
     process_.clear();
@@ -665,6 +682,10 @@ bool gcGameplay::restoreKept() {
     hintsGranted = kept.hintsGranted;
     levelMoney = kept.money;
     shownMoney = kept.money;
+    // The kept money already holds what the open cells paid.
+    for (const gcElement* cell : all) {
+        if (cell->opened && cell->isPicture()) payOnce(*cell);
+    }
     view_.showErrorMarks(errorsMade);
     refreshHints();
     return true;
@@ -683,6 +704,16 @@ void gcGameplay::processCommand(const std::vector<std::string>& tokens) {
     const std::string& word = tokens[0];
     if (word == "effect_start") {
         startCellEffect(process_, view_, effects_, rest(tokens, 1));
+        return;
+    }
+    if (word == "undo") {
+        // A script's undo (the tutorial taking back a wrong move) takes the mistake back with
+        // the cell; the player's own undo never does.
+        scriptedUndo_ = true;
+        view_.errorPanel().undoTakesMarks = true;
+        process_.processCommand(tokens);
+        scriptedUndo_ = false;
+        view_.errorPanel().undoTakesMarks = inTutorial();
         return;
     }
     process_.processCommand(tokens);

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/property_map.h"
@@ -149,6 +151,8 @@ private:
     void onOpenFinished(const gcCellList* cells);
     void onOpenFinishedWithErrors(const gcCellList* cells);
     void onOpenUndone(const gcCellList* cells);
+    // True the first time a cell asks to be paid for in this level.
+    bool payOnce(const gcElement& cell);
     void hintArrived(gcElement& cell);
 
     void end(bool won);
@@ -161,6 +165,7 @@ private:
     void refreshHints();
     GG_POINTER toModel(const GG_POINTER& pointer) const;
     static GG_POINTER pointerNow();
+    static bool isMouseButton(std::int32_t key);
     KCLevel* currentLevel() const;
     KCPack* currentPack() const;
     pugi::xml_document* acquire(const std::string& key);
@@ -183,6 +188,8 @@ private:
     bool musicLowered_ = false;  // the win jingle plays under lowered music
     bool resumed_ = false;
     bool replaying_ = false;  // kept cells open again: no sounds, money, errors or end
+    bool scriptedUndo_ = false;  // an undo command of a script (the tutorial) is running
+    std::set<std::pair<int, int>> paidCells_;  // (column, row) of the cells this level paid for
 
     int defaultMoneyPerCell_ = 0;
     int defaultMoneyPerBonus_ = 0;

@@ -266,7 +266,9 @@ void gcControl_ButtonHint::show() {
 }
 
 void gcControl_ButtonHint::hide(bool pressed) {
-    setBlocked(true);
+    // Only a pressed button refuses presses while it slides away (its hint is on the way);
+    // one hidden because the count fell to 0 takes presses again as soon as it has hints.
+    if (pressed) setBlocked(true);
     bots.emplace<KEZ::KC_BOT_COLOR>(&hintAnimation.mesh, speed, 0x00FFFFFFu, 0.0f);
     auto* move = bots.emplace<KEZ::KC_BOT_MOVE>(&buttonSprite.transform(), KEZ::KS_POINT3{hiddenPos.x, hiddenPos.y, 0.0f},
                                                 speed, 0.0f, 0.0f);

@@ -444,7 +444,7 @@ void gcGridView::showErrorMarks(int count) {
 void gcGridView::onOpenUndone(const gcCellList* cells) {
     if (cells == nullptr) return;
     for (const gcElement* cell : *cells) {
-        if (cell->openedCorrectly) continue;
+        if (cell->openedCorrectly || !errors_.undoTakesMarks) continue;
         if (!errors_.pending.empty()) {
             errors_.pending.pop_back();
             --errors_.shown;

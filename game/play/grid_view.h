@@ -87,6 +87,9 @@ struct GG_ERROR_PANEL {
     int allowed = 0;
     int shown = 0;
     bool visible = true;
+    // A mistake stays counted when the player undoes it; only the tutorial's own undo of a
+    // wrong move takes its mark back (level play sets this per level and per undo).
+    bool undoTakesMarks = false;
 
     KS_VECTOR2 slot(int index) const;
     void reset();

@@ -95,7 +95,6 @@ gcWindow_TutorialStep::gcWindow_TutorialStep() {
     listen(GEEvent::ShopClosed, this, &gcWindow_TutorialStep::onShopClosed);
     listen(GEEvent::ItemBought, this, &gcWindow_TutorialStep::onItemBought);
     listen(GEEvent::FinishShown, this, &gcWindow_TutorialStep::onFinishShown);
-    listen(GEEvent::HintStarted, this, &gcWindow_TutorialStep::onHintStarted);
     listen(GEEvent::GamePaused, this, &gcWindow_TutorialStep::onGamePaused);
     listen(GEEvent::GameResumed, this, &gcWindow_TutorialStep::onGameResumed);
 }
@@ -158,7 +157,6 @@ void gcWindow_TutorialStep::onOpenBegin() {
     }
     remainingCells = finishCells;
     undoPending_ = false;
-    hintFlying_ = false;
     bots.clear();
     setErrorVisible(false);
     messageBots.paused = 0;
@@ -258,11 +256,9 @@ void gcWindow_TutorialStep::advance() {
 }
 
 void gcWindow_TutorialStep::onOpenFinished(const gcCellList* cells) {
-    // The cell a hint opens is the game's move, not the player's.
-    if (hintFlying_) {
-        hintFlying_ = false;
-        return;
-    }
+    // The cell a hint opens is the game's move, not the player's. It opens after the hint
+    // was reported used, often under the next step already.
+    if (tutorial != nullptr && tutorial->takeHintOpening(cells)) return;
     if (wantsAction("level_did_complete")) return;
     if (!finishActions.empty()) {
         wrongMove();
@@ -286,10 +282,7 @@ void gcWindow_TutorialStep::onSelectionCancelled() {
     if (wantsAction("use_reset")) advance();
 }
 
-void gcWindow_TutorialStep::onHintStarted() { hintFlying_ = true; }
-
 void gcWindow_TutorialStep::onHintUsed() {
-    hintFlying_ = false;
     if (wantsAction("use_hint")) advance();
 }
 
@@ -398,12 +391,21 @@ void gcTutorial::refusedPress() {
     if (step != nullptr && step->listening()) step->flashError();
 }
 
+bool gcTutorial::takeHintOpening(const gcCellList* cells) {
+    if (hintCell_ == nullptr || cells == nullptr) return false;
+    if (std::find(cells->begin(), cells->end(), hintCell_) == cells->end()) return false;
+    hintCell_ = nullptr;
+    return true;
+}
+
 void gcTutorial::restartLevel() {
+    hintCell_ = nullptr;
     if (currentName.empty()) return;
     startStep(currentName, 0);
 }
 
 void gcTutorial::end() {
+    hintCell_ = nullptr;
     closeCurrent();
     currentName.clear();
 }

@@ -129,7 +129,6 @@ private:
     void onShopClosed();
     void onItemBought(std::string item);
     void onFinishShown();
-    void onHintStarted();
     void onGamePaused();
     void onGameResumed();
 
@@ -139,7 +138,6 @@ private:
     KEZ::KCBroadcaster* registry_ = nullptr;  // where this window listens while open
     bool listening_ = false;
     bool undoPending_ = false;
-    bool hintFlying_ = false;  // the next opening is the hint's own, not the player's
 };
 
 class gcTutorial {
@@ -181,6 +179,10 @@ public:
     void refusedPress();
 
     bool running() const { return !currentName.empty(); }
+    // Level play sends a hint to `cell`: its opening is the game's move, which no step takes
+    // for the player's. takeHintOpening is true (once) for the opening that holds that cell.
+    void hintSent(const gcElement* cell) { hintCell_ = cell; }
+    bool takeHintOpening(const gcCellList* cells);
     const std::vector<std::string>* stepsOf(const std::string& levelName) const;
 
 private:
@@ -189,4 +191,5 @@ private:
 
     KITutorialHost& host_;
     KCPackManager* packs_ = nullptr;
+    const gcElement* hintCell_ = nullptr;  // compared only, never read through
 };

@@ -50,6 +50,7 @@ void KCPack::load(KCRepository& repository, const std::string& folder, const std
     // The card the pack list shows is the pack's own tree: it must outlive the document.
     readDescription(description->document_element());
     repository.release(description);
+    describedLock = properties.find("is_lock").asBool();
 
     levels_.loadFile(repository, folder + "/main pages.xml");
     attachLevelFiles(folder);

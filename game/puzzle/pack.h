@@ -24,6 +24,8 @@ public:
 
     int kind() const { return kind_; }
     bool allLevelsOpen = false;
+    // The lock its description gives: a player who never unlocked the pack finds it so.
+    bool describedLock = false;
     KCLevel* currentLevel = nullptr;
 
     // Mounts the folder and its main/ and image/ parts, reads the description `descriptionFile`

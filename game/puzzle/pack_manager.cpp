@@ -164,9 +164,12 @@ void KCPackManager::storeProgress(KIProgressProfile& profile) const {
 void KCPackManager::restoreProgress(const KIProgressProfile& profile) {
     for (int kind : kAllKinds) {
         for (const auto& pack : packs(kind)) {
-            if (const KCPropertyMap* record = profile.packRecord(pack->name())) {
-                pack->properties.setBool("is_lock", record->find("is_lock").asBool());
-            }
+            // Another player's unlocks must not show through either.
+            const KCPropertyMap* packRecord = profile.packRecord(pack->name());
+            pack->properties.setBool("is_lock",
+                                     packRecord != nullptr && packRecord->contains("is_lock")
+                                         ? packRecord->find("is_lock").asBool()
+                                         : pack->describedLock);
             bool anyOpen = false;
             for (std::size_t i = 0; i < pack->levelCount(); ++i) {
                 KCLevel& level = *pack->level(i);

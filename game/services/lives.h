@@ -18,6 +18,9 @@ class gcLives {
 public:
     using WallClock = std::int64_t (*)();
 
+    // The period a save without a usable one gets: half an hour.
+    static constexpr std::int64_t kDefaultRefillPeriod = 1800;
+
     explicit gcLives(gcPlayer* owner) : owner_(owner) {}
 
     bool refilling = false;
@@ -29,7 +32,8 @@ public:
 
     // Spends one life; false when there is none left.
     bool loseLife();
-    // Adds one life when below the maximum; false when already full.
+    // Adds one life when below the maximum, given before it was due (a second chance): the
+    // newest scheduled entry goes, the running period goes on. False when already full.
     bool refillStep();
     // Returns every life that came due and recomputes the countdown; returns `refilling`.
     bool updateLives();

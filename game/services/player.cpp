@@ -1,5 +1,9 @@
 #include "game/services/player.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 void setInitialStatistics(KCPropertyMap& statistics) {
@@ -10,6 +14,13 @@ void setInitialStatistics(KCPropertyMap& statistics) {
         statistics.setInt(key, 0);
     }
     statistics.setFloat("level_time_min", 9999.0f);
+}
+
+// Counters saturate at the 32-bit limits instead of wrapping: a balance at the top stays at
+// the top after the next reward.
+std::int32_t saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ std::int32_t gcPlayer::stat(const std::string& key) const {
 }
 
 void gcPlayer::addStat(const std::string& key, std::int32_t n) {
-    const std::int32_t value = stat(key) + n;
+    const std::int32_t value = saturated(static_cast<std::int64_t>(stat(key)) + n);
     statistics.setInt(key, value);
     const std::string companion = key + "_max";
     if (statistics.contains(companion)) {
@@ -79,7 +90,7 @@ void gcPlayer::resetStat(const std::string& key) {
 }
 
 void gcPlayer::subtractStat(const std::string& key, std::int32_t n) {
-    statistics.setInt(key, stat(key) - n);
+    statistics.setInt(key, saturated(static_cast<std::int64_t>(stat(key)) - n));
 }
 
 const KCPropertyMap* gcPlayer::packRecord(const std::string& name) const {

@@ -32,6 +32,10 @@ std::string brokenName(const std::string& folder) {
 
 }  // namespace
 
+bool KCPlayerManager::renameFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool KCPlayerManager::loadPlayers(const std::string& folder) {
     const std::string path = folder + kFileName;
     brokenPath.clear();
@@ -49,8 +53,7 @@ bool KCPlayerManager::loadPlayers(const std::string& folder) {
         loadError = !parsed ? parsed.description() : "the root element is not \"Players\"";
         lastLoad = KPlayersFile::kBroken;
         // Keep the player's data: move it aside so the next save does not overwrite it.
-        const std::string aside = brokenName(folder);
-        if (std::rename(path.c_str(), aside.c_str()) == 0) brokenPath = aside;
+        moveBrokenAside(folder);
         if (delegate != nullptr) delegate->onPlayersLoaded(*this);
         return false;
     }
@@ -67,10 +70,26 @@ bool KCPlayerManager::loadPlayers(const std::string& folder) {
     return true;
 }
 
+bool KCPlayerManager::moveBrokenAside(const std::string& folder) {
+    const std::string aside = brokenName(folder);
+    if (!moveFile(folder + kFileName, aside)) return false;
+    brokenPath = aside;
+    return true;
+}
+
 bool KCPlayerManager::savePlayers(const std::string& folder) {
     if (folder.empty() || !KEZ::makeDirectories(folder)) {
         lastSave = KPlayersFile::kUnwritable;
         return false;
+    }
+    // A file the game could not read is never written over: it goes aside first, and while
+    // it cannot, nothing is saved.
+    if (lastLoad == KPlayersFile::kBroken && brokenPath.empty()) {
+        std::error_code code;
+        if (std::filesystem::exists(folder + kFileName, code) && !moveBrokenAside(folder)) {
+            lastSave = KPlayersFile::kKeptBroken;
+            return false;
+        }
     }
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);

@@ -4,7 +4,8 @@
 // Saving never loses data: the file is written to a temporary file in the same folder,
 // flushed to disk and renamed over the old one, so the file on disk is always a complete old
 // or new version. A players.xml that cannot be read is moved aside under a name that says it
-// is broken, so the next save does not overwrite what the player might still recover.
+// is broken, so the next save does not overwrite what the player might still recover; while
+// it cannot be moved, nothing is saved over it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ enum class KPlayersFile {
     kMissing,     // no file yet (a first start)
     kBroken,      // unreadable; moved aside to `brokenPath`
     kUnwritable,  // the folder or the file could not be written
+    kKeptBroken,  // not written: an unreadable players.xml that could not be moved aside is there
 };
 
 class KCPlayerManager {
@@ -56,4 +58,11 @@ public:
     KPlayersFile lastSave = KPlayersFile::kOk;
     std::string brokenPath;  // where an unreadable file was moved
     std::string loadError;   // why it was unreadable
+
+    // How a file is moved aside (a rename; tests make it fail).
+    static bool renameFile(const std::string& from, const std::string& to);
+    bool (*moveFile)(const std::string& from, const std::string& to) = &renameFile;
+
+private:
+    bool moveBrokenAside(const std::string& folder);
 };

@@ -1,8 +1,10 @@
 #include "game/services/trophy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
@@ -17,10 +19,12 @@ bool firstCharTrue(const char* text) {
     return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
 }
 
+// A whole number, blanks around it allowed (a hand-edited " 50 " is 50).
 bool readWhole(const char* text, long long low, long long high, long long& out) {
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text, &end, 10);
+    while (end != nullptr && end != text && std::isspace(static_cast<unsigned char>(*end))) ++end;
     if (errno != 0 || end == text || *end != '\0' || value < low || value > high) return false;
     out = value;
     return true;
@@ -56,7 +60,9 @@ double compare(std::int32_t op, T v, T c) {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<double>(v) / static_cast<double>(c);
     } else {
-        return static_cast<double>(v / c);
+        // In 64 bits: the lowest int divided by -1 has no 32-bit result.
+        using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
+        return static_cast<double>(static_cast<Wide>(v) / static_cast<Wide>(c));
     }
 }
 
@@ -67,6 +73,7 @@ KCTrophyValue KCTrophyValue::ofCount(std::int64_t v) {
     const std::int64_t clamped = std::max<std::int64_t>(std::min<std::int64_t>(v, INT32_MAX), INT32_MIN);
     r.intValue = static_cast<std::int32_t>(clamped);
     r.uintValue = clamped < 0 ? 0u : static_cast<std::uint32_t>(clamped);
+    r.types = (1u << KTrophyValueType::kInt) | (1u << KTrophyValueType::kUInt);
     return r;
 }
 
@@ -223,6 +230,23 @@ bool KCTrophyList::checkTrophy(const std::string& name, const KCTrophyValue& v) 
 
 void KCTrophyList::clearEarned() {
     for (auto& trophy : trophies) trophy->earned = false;
+}
+
+std::string KCTrophyList::typeMismatch(const std::string& name, const KCTrophyValue& given) const {
+    static const char* const kTypeNames[] = {"bool", "float", "int", "uint"};
+    const G_TROPHY* trophy = findTrophy(name);
+    if (trophy == nullptr || trophy->conditions.size() != 1) return {};
+    const std::int32_t type = trophy->conditions.front().valueType;
+    if (type < 0 || type > 3 || (given.types & (1u << type)) != 0) return {};
+    std::string wanted;
+    for (std::int32_t t = 0; t < 4; ++t) {
+        if ((given.types & (1u << t)) == 0) continue;
+        wanted += std::string(wanted.empty() ? "" : " or ") + kTypeNames[t];
+    }
+    return "trophy \"" + name + "\": its condition's value_type is \"" + kTypeNames[type] +
+           "\" but the game gives it " +
+           (wanted.empty() ? std::string("no value") : "a " + wanted) +
+           ", so it can never be earned";
 }
 
 bool KCTrophyList::allEarnedExcept(const std::string& except) const {

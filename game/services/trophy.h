@@ -44,8 +44,21 @@ struct KCTrophyValue {
     std::int32_t intValue = 0;
     std::uint32_t uintValue = 0;
 
-    static KCTrophyValue ofBool(bool v) { KCTrophyValue r; r.boolValue = v; return r; }
-    static KCTrophyValue ofFloat(float v) { KCTrophyValue r; r.floatValue = v; return r; }
+    // The value types the record fills, one bit per KTrophyValueType.
+    unsigned types = 0;
+
+    static KCTrophyValue ofBool(bool v) {
+        KCTrophyValue r;
+        r.boolValue = v;
+        r.types = 1u << KTrophyValueType::kBool;
+        return r;
+    }
+    static KCTrophyValue ofFloat(float v) {
+        KCTrophyValue r;
+        r.floatValue = v;
+        r.types = 1u << KTrophyValueType::kFloat;
+        return r;
+    }
     // Fills the int and the uint field, so a count serves conditions of either type.
     static KCTrophyValue ofCount(std::int64_t v);
 };
@@ -117,4 +130,7 @@ public:
     void clearEarned();
     // Every trophy but `except` is earned (false for an empty list).
     bool allEarnedExcept(const std::string& except) const;
+    // A trophy the game tests with records like `given` whose condition reads another value
+    // type can never be earned: a line naming it, or empty when it can (or is not listed).
+    std::string typeMismatch(const std::string& name, const KCTrophyValue& given) const;
 };

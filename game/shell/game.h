@@ -203,6 +203,8 @@ private:
     // Tests one trophy with the value; announces it when `announce` and it was earned.
     void testTrophy(const std::string& key, const KCTrophyValue& value, bool announce);
     void testStatisticTrophies(const gcPlayer& player, bool announce, bool all);
+    // Trophies whose condition reads a value type the game does not give them (never earned).
+    void reportTrophyTypes(std::vector<std::string>& problems) const;
     std::unique_ptr<gcGameTutorialHost> tutorialHost_;  // what the tutorial asks of the game
     // After -play: a level that cannot be found ends the run before the first window.
     void startRequestedLevel();

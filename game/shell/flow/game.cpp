@@ -16,6 +16,7 @@
 #include "engine/core/time_source.h"
 #include "engine/core/utf16.h"
 #include "engine/gui/text/font_list.h"
+#include "engine/gui/windows/window_confirm.h"
 #include "engine/platform/input.h"
 #include "engine/platform/key_codes.h"
 #include "engine/platform/system_cursor.h"
@@ -65,6 +66,9 @@ gcGame::gcGame(gcContext& context) : context_(context) {
 
     gameplayHost_ = std::make_unique<gcGameGameplayHost>(*this);
     gameplay = std::make_unique<gcGameplay>(*gameplayHost_);
+    // An edition that sells through the purchase service gives no hints: level play grants,
+    // refills and spends none.
+    gameplay->hintsLocked = !text(gConfig().editionSettings, "inapp").empty();
     playSession = std::make_unique<gcPlaySession>();
     std::string optionError;
     if (!playSession->configure(appOptions.get(), optionError)) {
@@ -312,7 +316,6 @@ bool gcGame::onLoaded() {
 
 void gcGame::start() {
     gcConfig& config = gConfig();
-    reportBrokenPlayersFile();
     gcPlayer* player = currentPlayer();
     if (player != nullptr) {
         // The player was chosen on the loader thread, where the display must not be touched.
@@ -327,6 +330,7 @@ void gcGame::start() {
     } else {
         openPacks();
     }
+    reportBrokenPlayersFile();
     if (playSession->wantsLevel()) startRequestedLevel();
     if (playSession->demo()) demoDriver = std::make_unique<gcDemoDriver>(*this);
     context_.soundManager.enabled = true;
@@ -342,12 +346,25 @@ void gcGame::reportBrokenPlayersFile() {
     const KCPlayerManager& players = context_.playerManager;
     if (players.lastLoad != KPlayersFile::kBroken || brokenReported_) return;
     brokenReported_ = true;
-    const std::string file = gConfig().userFolder() + KCPlayerManager::kFileName;
-    std::string text = "The saved players in " + file + " could not be read (" + players.loadError +
-                       "). The game starts without them.";
-    text += players.brokenPath.empty() ? std::string(" The file was left where it is.")
-                                       : " The file was kept as " + players.brokenPath + ".";
-    KEZ::showMessageBox("Tessalune", text);
+    // A window of the game over the title, in the player's language; the game goes on (and
+    // answers a request to end) while it is up.
+    const bool movedAside = !players.brokenPath.empty();
+    const std::string path =
+        movedAside ? players.brokenPath : gConfig().userFolder() + KCPlayerManager::kFileName;
+    std::fprintf(
+        stderr, "tessalune: %s could not be read (%s); %s\n",
+        (gConfig().userFolder() + KCPlayerManager::kFileName).c_str(), players.loadError.c_str(),
+        movedAside ? ("kept as " + path).c_str() : "left in place, nothing is saved over it");
+    auto* notice = dynamic_cast<KEZ::KCWindow_Confirm*>(
+        context_.windowManager.show("Notice_Players_Unreadable", false));
+    if (notice == nullptr) return;
+    if (!movedAside) {
+        notice->messageTemplate =
+            KEZ::utf8ToUtf16(context_.stringTable.lookup("confirm_players_unreadable_left"));
+    }
+    // The file's own name: the folder is the one the help names, and a whole path would not fit.
+    const std::u16string file = KEZ::utf8ToUtf16(path.substr(path.find_last_of('/') + 1));
+    notice->setMessage(file.c_str());
 }
 
 void gcGame::update() {
@@ -540,7 +557,8 @@ void gcGame::saveAll() {
         warnedUnwritable_ = false;  // a later failure deserves a new warning
         return;
     }
-    if (warnedUnwritable_) return;
+    // The start-up notice already said that nothing is saved over an unreadable file.
+    if (warnedUnwritable_ || context_.playerManager.lastSave == KPlayersFile::kKeptBroken) return;
     warnedUnwritable_ = true;
     KEZ::showMessageBox("Tessalune", "The game cannot save into " +
                                          (folder.empty() ? std::string("the user folder") : folder) +
@@ -573,6 +591,9 @@ void gcGame::onCurrentPlayerChanged(KCPlayerManager&, gcPlayer* player) {
     context_.soundManager.setVolume("music", volumeGain(player->musicVolume));
     context_.soundManager.setVolume("sounds", volumeGain(player->soundVolume));
     context_.packManager.restoreProgress(*player);
+    // The lives that came back while this player was away (the game closed, another player
+    // chosen) are there before anything shows or asks for them.
+    player->health.updateLives();
     updateTrophies(player);
     player->statistics.setListener(reinterpret_cast<std::uintptr_t>(this), statisticChanged);
     if (!loading_) {

@@ -14,6 +14,7 @@
 #include "game/puzzle/pack.h"
 #include "game/puzzle/pack_manager.h"
 #include "game/shell/flow/game_menu_context.h"
+#include "game/shell/menus/window_trophy_get.h"
 #include "game/play/tutorial.h"
 
 namespace {
@@ -142,8 +143,11 @@ bool gcGame::startLevel(const std::string& levelName) {
     gameplay->prepareGraphics();
     markDirty();
     KEZ::KCWindowManager& windows = context_.windowManager;
-    // Whatever waited for the previous level (its finish, a trophy) is not for this one.
+    // Whatever waited for the previous level (its finish, a trophy) is not for this one; the
+    // trophies it would have announced stay earned and listed, and are not shown later.
     windows.queue.clear();
+    if (auto* announcement = dynamic_cast<gcWindow_TrophyGet*>(windows.find("Trophy_Get")))
+        announcement->pending.clear();
     if (offersTutorialFirst(*level) && windows.find("GP_Tutorial_Question") != nullptr) {
         runCommand("gameplay::pause");
         windows.showConfirm("GP_Tutorial_Question", reinterpret_cast<std::uintptr_t>(this), &gcGame::onTutorialQuestion);

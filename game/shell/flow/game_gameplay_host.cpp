@@ -1,6 +1,8 @@
 #include "game/shell/flow/game_gameplay_host.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/gui/windows/window_confirm.h"
 #include "engine/gui/windows/window_manager.h"
@@ -171,6 +173,26 @@ void gcGameGameplayHost::onSecondChanceBuy(std::uintptr_t self, std::int32_t ans
         host.game_.purchasedItem = "second_chance";
         host.game_.applyPurchase();
         host.game_.saveAll();
+        return;
+    }
+    // Refused for want of coins: the player is told so and offered the shop.
+    KEZ::KCWindowManager& windows = host.game_.context().windowManager;
+    if (answer == 1 && price >= 0 && windows.find("Confirm_SecondChance_NoMoney") != nullptr) {
+        if (KEZ::KCWindow_Confirm* refused = windows.showConfirm(
+                "Confirm_SecondChance_NoMoney", self, &gcGameGameplayHost::onSecondChanceRefused)) {
+            refused->setMessage(static_cast<std::int32_t>(
+                std::min<std::int64_t>(price, std::numeric_limits<std::int32_t>::max())));
+        }
+        host.game_.markDirty();
+        return;
+    }
+    host.showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);
+}
+
+void gcGameGameplayHost::onSecondChanceRefused(std::uintptr_t self, std::int32_t answer) {
+    auto& host = *reinterpret_cast<gcGameGameplayHost*>(self);
+    if (answer == 1) {
+        host.leaveToMenu(true);
         return;
     }
     host.showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);

@@ -39,6 +39,7 @@ public:
     // The dialogs after a loss, and their answers (1 yes, -1 no, 0 cancel).
     static void onSecondChance(std::uintptr_t self, std::int32_t answer);
     static void onSecondChanceBuy(std::uintptr_t self, std::int32_t answer);
+    static void onSecondChanceRefused(std::uintptr_t self, std::int32_t answer);
     static void onRestartFinish(std::uintptr_t self, std::int32_t answer);
     static void onHealthEmpty(std::uintptr_t self, std::int32_t answer);
 

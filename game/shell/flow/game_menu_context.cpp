@@ -37,6 +37,24 @@ void gcGameMenuContext::setFullscreen(bool value) {
     game_.setUpDisplay();
 }
 
+gcMenuContext::DisplayChoice gcGameMenuContext::displayChoice() const {
+    const KCPropertyMap& settings = gConfig().gameSettings;
+    DisplayChoice choice;
+    if (settings.contains("fullscreen"))
+        choice.saved = settings.find("fullscreen").asBool() ? 1 : 0;
+    choice.thisRun = game_.displayOverride;
+    return choice;
+}
+
+void gcGameMenuContext::restoreDisplayChoice(const DisplayChoice& choice) {
+    const DisplayChoice now = displayChoice();
+    if (now.saved == choice.saved && now.thisRun == choice.thisRun) return;
+    // Settings without the key read as windowed, so "nothing" is put back as windowed.
+    gConfig().gameSettings.setBool("fullscreen", choice.saved == 1);
+    game_.displayOverride = choice.thisRun;
+    game_.setUpDisplay();
+}
+
 std::int32_t gcGameMenuContext::desktopWidth() const { return gApplication.desktopWidth; }
 std::int32_t gcGameMenuContext::desktopHeight() const { return gApplication.desktopHeight; }
 void gcGameMenuContext::quit() { gApplication.running = false; }
@@ -67,8 +85,12 @@ bool gcGameMenuContext::selectPlayer(const std::u16string& name) {
 
 bool gcGameMenuContext::removePlayer(const std::u16string& name) {
     const bool removed = game_.context().playerManager.removePlayer(name);
-    if (removed) game_.saveAll();
-    return removed;
+    if (!removed) return false;
+    // The greeting names the current player: one deleted is greeted no more.
+    if (KEZ::KCWindow* greeting = game_.context().windowManager.find("Title_Top"))
+        greeting->refresh();
+    game_.saveAll();
+    return true;
 }
 
 bool gcGameMenuContext::createPlayer(const std::u16string& name) {

@@ -19,6 +19,8 @@ public:
     bool editionFlag(const std::string& key) const override;
     bool fullscreen() const override;
     void setFullscreen(bool value) override;
+    DisplayChoice displayChoice() const override;
+    void restoreDisplayChoice(const DisplayChoice& choice) override;
     std::int32_t desktopWidth() const override;
     std::int32_t desktopHeight() const override;
     void quit() override;

@@ -60,6 +60,7 @@ bool gcGame::loadTrophyList(const std::string& file) {
         }
         return false;
     }
+    reportTrophyTypes(problems);
     reportSkipped(file, problems);
     return true;
 }
@@ -120,23 +121,28 @@ void gcGame::testTrophy(const std::string& key, const KCTrophyValue& value, bool
     if (context_.trophies.checkTrophy(key, value) && announce) onTrophyEarned(key);
 }
 
-void gcGame::testStatisticTrophies(const gcPlayer& player, bool announce, bool all) {
-    KCTrophyList& trophies = context_.trophies;
-    const unsigned stars = context_.packManager.totalStars();
+namespace {
+
+// The statistics trophies in the order they are tested, each with the player's value.
+struct TrophyTest {
+    const char* key;
+    KCTrophyValue value;
+    bool always;  // also tested after a level
+};
+
+std::vector<TrophyTest> statisticTrophyTests(const gcPlayer& player, unsigned stars) {
     const std::int32_t moneyMax = player.stat("money_max");
-    struct Test {
-        const char* key;
-        KCTrophyValue value;
-        bool always;  // also tested after a level
-    };
-    const Test tests[] = {
+    return {
         {kTutorialTrophy, KCTrophyValue::ofBool(player.passedTutorial), true},
-        {"achievements_txt_hints01_no_name", KCTrophyValue::ofCount(player.stat("without_hint_in_row_max")), true},
-        {"achievements_txt_noerrors01_name", KCTrophyValue::ofCount(player.stat("without_error_in_row_max")), true},
+        {"achievements_txt_hints01_no_name",
+         KCTrophyValue::ofCount(player.stat("without_hint_in_row_max")), true},
+        {"achievements_txt_noerrors01_name",
+         KCTrophyValue::ofCount(player.stat("without_error_in_row_max")), true},
         // Using a hint is only known after a level: tested there too, so it is announced and
         // its bonus paid like every other trophy.
         {"achievements_txt_hints01_name", KCTrophyValue::ofCount(player.stat("hint_use")), true},
-        {"achievements_txt_intime01_name", KCTrophyValue::ofFloat(player.statistics.find("level_time_min").asFloat), true},
+        {"achievements_txt_intime01_name",
+         KCTrophyValue::ofFloat(player.statistics.find("level_time_min").asFloat), true},
         {kLivesTrophy, KCTrophyValue::ofCount(player.itemCount("life")), false},
         {"achievements_txt_stars01_name", KCTrophyValue::ofCount(stars), true},
         {"achievements_txt_stars02_name", KCTrophyValue::ofCount(stars), true},
@@ -144,11 +150,31 @@ void gcGame::testStatisticTrophies(const gcPlayer& player, bool announce, bool a
         {"achievements_txt_currency01_name", KCTrophyValue::ofCount(moneyMax), true},
         {"achievements_txt_currency02_name", KCTrophyValue::ofCount(moneyMax), true},
         {"achievements_txt_currency03_name", KCTrophyValue::ofCount(moneyMax), true},
+        {kAllTrophies, KCTrophyValue::ofBool(false), true},
     };
-    for (const Test& test : tests) {
+}
+
+}  // namespace
+
+void gcGame::testStatisticTrophies(const gcPlayer& player, bool announce, bool all) {
+    KCTrophyList& trophies = context_.trophies;
+    for (const TrophyTest& test : statisticTrophyTests(player, context_.packManager.totalStars())) {
+        if (test.key == std::string(kAllTrophies)) continue;  // last, once the others are known
         if (all || test.always) testTrophy(test.key, test.value, announce);
     }
     testTrophy(kAllTrophies, KCTrophyValue::ofBool(trophies.allEarnedExcept(kAllTrophies)), announce);
+}
+
+void gcGame::reportTrophyTypes(std::vector<std::string>& problems) const {
+    for (const auto& pack : context_.packManager.packs(GEPackKind::Normal)) {
+        const std::string line =
+            context_.trophies.typeMismatch(packTrophy(*pack), KCTrophyValue::ofFloat(0.0f));
+        if (!line.empty()) problems.push_back(line);
+    }
+    for (const TrophyTest& test : statisticTrophyTests(playerTemplate, 0)) {
+        const std::string line = context_.trophies.typeMismatch(test.key, test.value);
+        if (!line.empty()) problems.push_back(line);
+    }
 }
 
 void gcGame::updateTrophies(gcPlayer* player) {

@@ -29,4 +29,8 @@ unsigned gcGameShopContext::hintsAvailable() const {
     return game_.gameplay ? game_.gameplay->hintsAvailable : 0u;
 }
 
+bool gcGameShopContext::hintsLocked() const {
+    return game_.gameplay && game_.gameplay->hintsLocked;
+}
+
 void gcGameShopContext::grantBoughtItem(const std::string& item) { game_.grantBoughtItem(item); }

@@ -16,6 +16,7 @@ public:
     KCAdService& ads() override;
     bool levelRunning() const override;
     unsigned hintsAvailable() const override;
+    bool hintsLocked() const override;
     void grantBoughtItem(const std::string& item) override;
 
 private:

@@ -45,6 +45,17 @@ public:
     virtual bool editionFlag(const std::string& key) const = 0;
     virtual bool fullscreen() const = 0;
     virtual void setFullscreen(bool value) = 0;
+    // The display choice as it stands, to be put back exactly (options cancelled): what the
+    // settings hold (-1 nothing, 0 windowed, 1 full screen) and a choice for this run only
+    // (the command line's, never saved; -1 none).
+    struct DisplayChoice {
+        std::int32_t saved = -1;
+        std::int32_t thisRun = -1;
+    };
+    virtual DisplayChoice displayChoice() const { return {fullscreen() ? 1 : 0, -1}; }
+    virtual void restoreDisplayChoice(const DisplayChoice& choice) {
+        setFullscreen(choice.saved == 1);
+    }
     virtual std::int32_t desktopWidth() const = 0;
     virtual std::int32_t desktopHeight() const = 0;
     // Ends the program after this frame.

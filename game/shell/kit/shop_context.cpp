@@ -14,5 +14,6 @@ void gcShopContext::install(gcShopContext* context) { gInstalled = context; }
 const KCStoreItem* storeItemFor(gcShopContext& context, const std::string& name) {
     const gcPlayer* player = context.player();
     if (player == nullptr) return nullptr;
+    if (context.hintsLocked() && (name == "refill_hint" || name == "hint_start")) return nullptr;
     return context.store().findStoreItem(name, player->itemCount(name));
 }

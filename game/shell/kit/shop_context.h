@@ -31,10 +31,13 @@ public:
     // A level is running (loaded and not ended), and the hints it still has to give.
     virtual bool levelRunning() const = 0;
     virtual unsigned hintsAvailable() const = 0;
+    // The edition gives no hints (level play grants and refills none): none are sold either.
+    virtual bool hintsLocked() const { return false; }
     // What buying `item` with money grants besides the item count and level play's share.
     virtual void grantBoughtItem(const std::string& item) = 0;
 };
 
-// The store offer for `name` at the player's own count of that item; null without a player.
+// The store offer for `name` at the player's own count of that item; null without a player,
+// and for hints in an edition that gives none.
 class KCStoreItem;
 const KCStoreItem* storeItemFor(gcShopContext& context, const std::string& name);

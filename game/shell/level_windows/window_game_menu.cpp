@@ -43,7 +43,8 @@ void gcWindow_GameMenu::onLeaveAnswer(std::uintptr_t self, std::int32_t answer) 
     gcMenuContext* context = gcMenuContext::get();
     auto* window = reinterpret_cast<gcWindow_GameMenu*>(self);
     if (answer != 1 || context == nullptr) return;
-    context->saveLives();
+    // A puzzle left is kept as it is for later (its mistakes with it): leaving costs no life.
+    // Starting over does, and its question says so.
     runBehindFade(*window->manager, {&gcWindow_GameMenu::toLevels, self});
     if (context->editionFlag("free")) context->showPlacement("from_game_to_menu");
 }

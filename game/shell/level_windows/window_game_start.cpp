@@ -28,7 +28,7 @@ std::u16string formatLevelNumber(const std::u16string& format, const std::string
 
 std::string gcWindow_GameStart::tipKey(std::uint32_t seed, std::size_t count) {
     if (count <= 1) return "0";
-    return std::to_string(seed % static_cast<std::uint32_t>(count - 1));
+    return std::to_string(seed % static_cast<std::uint32_t>(count));
 }
 
 void gcWindow_GameStart::loadSettings(const pugi::xml_node& element) { settings.loadFromXml(element); }

@@ -35,7 +35,8 @@ void gcWindow_Options::onOpenBegin() {
     gcMenuContext* context = gcMenuContext::get();
     editing = context != nullptr && context->hasPlayer();
     if (!editing) return;
-    backup = {context->musicVolume(), context->soundVolume(), context->gameCursor(), context->fullscreen()};
+    backup = {context->musicVolume(), context->soundVolume(), context->gameCursor(),
+              context->fullscreen(), context->displayChoice()};
     if (auto* slider = gui->root->findChildAs<KEZ::KC_GUI_SIMPLE_SLIDER>(kMusicSlider)) slider->setValue(backup.music);
     if (auto* slider = gui->root->findChildAs<KEZ::KC_GUI_SIMPLE_SLIDER>(kSoundSlider)) slider->setValue(backup.sound);
     if (context->isMobile()) return;
@@ -91,7 +92,9 @@ void gcWindow_Options::onClick(std::int32_t object) {
             if (editing) {
                 if (!context->isMobile()) {
                     context->setGameCursor(backup.gameCursor);
-                    context->setFullscreen(backup.fullscreen);
+                    // Exactly as it was: a -windowed or -fullscreen of this run stays this
+                    // run's and never reaches the saved settings.
+                    context->restoreDisplayChoice(backup.display);
                 }
                 context->setMusicVolume(backup.music);
                 context->setSoundVolume(backup.sound);

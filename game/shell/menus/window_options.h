@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/gui/windows/window.h"
+#include "game/shell/kit/menu_context.h"
 
 class gcWindow_Options : public KEZ::KCWindow {
 public:
@@ -18,6 +19,7 @@ public:
         float sound = 0.0f;
         bool gameCursor = false;
         bool fullscreen = false;
+        gcMenuContext::DisplayChoice display;
     };
     bool editing = false;  // a player was current when the window opened
     Backup backup;

@@ -217,26 +217,64 @@ TEST_F(PlayTest, ACommandThatCompletesThePictureWithTheLastErrorLoses) {
     EXPECT_EQ(host.finishShown + host.saves, 0);
 }
 
-TEST_F(PlayTest, UndoingAWrongOpeningTakesBackTheErrorAndItsMark) {
+// A mistake made stays made: the player's undo (Ctrl+Z) closes the cell again, but the count,
+// its mark, the stars and the streak keep it. A script's undo (the tutorial's) takes it back.
+TEST_F(PlayTest, UndoingAMistakeClosesTheCellButKeepsTheCountAndItsMark) {
     ASSERT_TRUE(start({kPlus}));
     GG_ERROR_PANEL& panel = gameplay->view().errorPanel();
     click(1, 0, 0);
     settle(0.2f);
-    // Before the ping the mark is pending; undo drops the pending one.
-    EXPECT_EQ(panel.pending.size(), 1u);
-    gameplay->command({"process", "undo"});
-    EXPECT_EQ(gameplay->errorsMade, 0);
-    EXPECT_TRUE(panel.pending.empty());
-    EXPECT_TRUE(panel.placedAge.empty());
+    gameplay->process().undo();  // before the mark's ping
     EXPECT_FALSE(cell(0, 0).opened);
-    // After the ping the mark is placed; undo removes it.
+    EXPECT_EQ(gameplay->errorsMade, 1);
+    EXPECT_EQ(panel.shown, 1);
+    click(1, 1, 0);
+    settle(1.0f);
+    gameplay->process().undo();  // after it
+    EXPECT_FALSE(cell(1, 0).opened);
+    EXPECT_EQ(gameplay->errorsMade, 2);
+    EXPECT_EQ(panel.placedAge.size(), 2u);
+    EXPECT_EQ(panel.shown, 2);
+    drag(1, 0, 2, 4, 2);
+    drag(1, 2, 0, 2, 1);
+    drag(1, 2, 4, 2, 3);
+    settle();
+    ASSERT_TRUE(gameplay->ended);
+    EXPECT_EQ(host.won, 1);
+    EXPECT_EQ(gameplay->lastStars, 1);
+    EXPECT_EQ(host.stats.find("without_error_in_row").asInt, 0);
+
+    ASSERT_TRUE(start({kPlus}));
     click(1, 0, 0);
     settle(1.0f);
-    EXPECT_EQ(panel.placedAge.size(), 1u);
     gameplay->command({"process", "undo"});
     EXPECT_EQ(gameplay->errorsMade, 0);
-    EXPECT_TRUE(panel.placedAge.empty());
     EXPECT_EQ(panel.shown, 0);
+}
+
+// Money for a cell is paid once per level: undo and open it again, and again, pays nothing
+// more, for the cell or for its bonus.
+TEST_F(PlayTest, ACellPaysItsMoneyAndBonusOncePerLevelWhateverTheUndos) {
+    LevelShape shape{kPlus};
+    shape.bonuses = 9;  // every picture cell carries a bonus
+    ASSERT_TRUE(start(shape));
+    ASSERT_TRUE(cell(2, 2).bonus);
+    for (int round = 0; round < 4; ++round) {
+        click(1, 2, 2);
+        settle();
+        ASSERT_TRUE(cell(2, 2).opened) << round;
+        EXPECT_EQ(gameplay->levelMoney, 2 + 7) << "round " << round;
+        gameplay->process().undo();
+        settle();
+    }
+    // A picture cell crossed by mistake pays the cell's money (not its bonus) once as well.
+    for (int round = 0; round < 3; ++round) {
+        click(2, 0, 2);
+        settle();
+        gameplay->process().undo();
+        settle();
+    }
+    EXPECT_EQ(gameplay->levelMoney, 2 + 7 + 2);
 }
 
 TEST_F(PlayTest, ErrorSlotsBeyondTheAllowanceAreLockedAndTakeNoMark) {
@@ -306,6 +344,42 @@ TEST_F(PlayTest, AHintFliesToItsCellBlocksInputAndOpensTheCellOnArrival) {
     EXPECT_EQ(opened, 1);  // the hinted cell only: the press during the flight was refused
     EXPECT_EQ(host.stats.find("hint_use").asInt, 1);
     EXPECT_EQ(gameplay->errorsMade, 0);
+}
+
+// A level started with no hints hides the hint button; hints granted later show it again,
+// and then it takes the press (and H).
+TEST_F(PlayTest, AHintButtonShownAgainTakesPresses) {
+    ASSERT_TRUE(start({kPlus}));
+    ASSERT_EQ(gameplay->hintsAvailable, 0u);
+    settle(0.5f);
+    gameplay->command({"buy", "refill_hint"});
+    settle(0.5f);
+    ASSERT_EQ(gameplay->controls().hint().count, 4);
+    EXPECT_FALSE(gameplay->controls().hint().blocked);
+    ASSERT_TRUE(gameplay->controls().hint().press());
+    ASSERT_TRUE(clock.runUntil([&] { return gameplay->hintsUsed == 1; },
+                               [&] { gameplay->update(clock.delta()); }, 120) > 0);
+    EXPECT_EQ(gameplay->hintsAvailable, 3u);
+}
+
+// Only the mouse buttons act on the grid and its controls: a key released over the reset
+// button with a selection under way leaves the selection alone.
+TEST_F(PlayTest, KeysOtherThanTheMouseButtonsDoNotReachTheGridOrItsControls) {
+    ASSERT_TRUE(start({kPlus}));
+    gameplay->pointerMoved(at(0, 2));
+    gameplay->buttonDown(1, at(0, 2, 1));
+    gameplay->pointerMoved(at(2, 2, 2));
+    ASSERT_TRUE(gameplay->process().selecting());
+    gameplay->command({"control", "reset_selection", "focus", "true"});  // the pointer rests on it
+    for (std::int32_t key : {65, 32, 13}) {
+        gameplay->buttonDown(key, at(2, 2, 2));
+        gameplay->buttonUp(key, at(2, 2, 2));
+    }
+    EXPECT_TRUE(gameplay->process().selecting());
+    gameplay->command({"control", "reset_selection", "focus", "false"});  // back on the grid
+    gameplay->buttonUp(1, at(2, 2, -1));
+    settle();
+    for (int c = 0; c <= 2; ++c) EXPECT_TRUE(cell(c, 2).opened) << c;
 }
 
 TEST_F(PlayTest, RestartDuringAHintFlightLeavesTheNewLevelAlone) {

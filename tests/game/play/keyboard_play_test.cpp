@@ -78,10 +78,10 @@ TEST_F(KeyboardPlay, SpaceAndZFillXCrossesAndAWrongKeyIsAnError) {
     settle();
     EXPECT_TRUE(cell(2, 0).opened);
     EXPECT_EQ(gameplay->errorsMade, 1);
-    key('Z', false, true);  // Ctrl+Z takes it back, and the error with it
+    key('Z', false, true);  // Ctrl+Z closes it again; the mistake stays counted
     settle();
     EXPECT_FALSE(cell(2, 0).opened);
-    EXPECT_EQ(gameplay->errorsMade, 0);
+    EXPECT_EQ(gameplay->errorsMade, 1);
 }
 
 TEST_F(KeyboardPlay, AShiftSelectionIsOneOpeningCommittedWhenShiftIsReleased) {
@@ -97,11 +97,11 @@ TEST_F(KeyboardPlay, AShiftSelectionIsOneOpeningCommittedWhenShiftIsReleased) {
     settle();
     for (int column = 0; column < 5; ++column) EXPECT_TRUE(cell(column, 0).opened) << column;
     EXPECT_EQ(gameplay->errorsMade, 1) << "the empty cell filled by the line";
-    // One command: one undo closes the whole line and takes its error back.
+    // One command: one undo closes the whole line (its mistake stays counted).
     key('Z', false, true);
     settle();
     for (int column = 0; column < 5; ++column) EXPECT_FALSE(cell(column, 0).opened) << column;
-    EXPECT_EQ(gameplay->errorsMade, 0);
+    EXPECT_EQ(gameplay->errorsMade, 1);
     EXPECT_FALSE(gameplay->keyboard().keyUp(VK::kShift)) << "a release without a selection is not ours";
 }
 

@@ -247,6 +247,33 @@ TEST_F(TutorialTest, AHintStepTakesBackThePlayersOpeningsAndAdvancesOnTheHint) {
     EXPECT_EQ(opened, 1);
 }
 
+// The hinted cell opens after the hint was reported used, under the next step already: that
+// step, waiting for an action or for cells, leaves the hint's opening alone.
+TEST_F(TutorialTest, TheStepAfterAHintLeavesTheHintsOwnOpeningAlone) {
+    for (const char* next : {"<action value='use_reset'/>", "<elements value='4 4'/>"}) {
+        SCOPED_TRACE(next);
+        steps({{"<action value='use_hint'/>", "", ""}, {next, "", ""}});
+        startTutorialLevel();
+        gameplay->hintsAvailable = 1;
+        gameplay->useHint();
+        frames(3.0f);
+        ASSERT_TRUE(shown(2));
+        int opened = 0;
+        for (int column = 0; column < 5; ++column) opened += cell(column, 0).opened ? 1 : 0;
+        EXPECT_EQ(opened, 1) << "the hint's cell was taken back";
+        EXPECT_FALSE(step(2)->errorImage->visible != 0) << "the next step flashed";
+        // The player's own wrong opening is still taken back.
+        click(1, 0, 2);
+        frames(0.3f);
+        EXPECT_FALSE(cell(0, 2).opened);
+        tutorial->end();
+        frames(0.3f);
+        windows.registry.clear();
+        tutorial->steps.clear();
+        gameplay->close();
+    }
+}
+
 TEST_F(TutorialTest, ACompletionStepLeavesCorrectOpeningsAndTakesBackWrongOnes) {
     steps({{"<action value='level_did_complete'/>", "", ""}});
     startTutorialLevel();

@@ -65,7 +65,9 @@ protected:
     void SetUp() override {
         writePack(root, "pack01", 10, numbered(10), "<param key=\"condition_to_pass\" value=\"0\"/>");
         writePack(root, "pack02", 10, numbered(10), "<param key=\"condition_to_pass\" value=\"4\"/>");
-        writePack(root, "pack03", 10, numbered(10), "<param key=\"condition_to_pass\" value=\"6\"/>");
+        writePack(root, "pack03", 10, numbered(10),
+                  "<param key=\"condition_to_pass\" value=\"6\"/><param key=\"is_lock\" "
+                  "value=\"true\"/>");
         writePack(root, "tutorial_basics", 2, numbered(2));
         reload();
     }
@@ -307,7 +309,9 @@ TEST_F(PackCatalogue, ProgressGoesThroughTheProfileWithoutTheBestTime) {
     EXPECT_FALSE(flag(pack(0), "is_open"));
     EXPECT_TRUE(manager().packs(GEPackKind::Tutorial)[0]->level(0)->isOpen());
     EXPECT_TRUE(flag(*manager().packs(GEPackKind::Tutorial)[0], "is_open"));
-    EXPECT_TRUE(flag(pack(1), "is_lock"));  // no pack record: the lock stays as it was
+    // No pack record: the lock its description gives, not the one the last player left.
+    EXPECT_FALSE(flag(pack(1), "is_lock"));
+    EXPECT_TRUE(flag(pack(2), "is_lock"));
 
     manager().restoreProgress(profile);
     EXPECT_EQ(level.stars(), 2u);
@@ -318,4 +322,22 @@ TEST_F(PackCatalogue, ProgressGoesThroughTheProfileWithoutTheBestTime) {
     EXPECT_FALSE(flag(pack(1), "is_open"));
     EXPECT_TRUE(flag(pack(1), "is_lock"));
     EXPECT_FALSE(flag(pack(0), "is_lock"));
+}
+
+// A pack one player unlocked stays locked for a player who never did, even when the other
+// player was current last and the new one has records of other packs only.
+TEST_F(PackCatalogue, EachProfileSeesOnlyItsOwnUnlocks) {
+    ASSERT_TRUE(flag(pack(2), "is_lock"));
+    pack(2).properties.setBool("is_lock", false);  // bought by the first player
+    FakeProfile buyer;
+    manager().storeProgress(buyer);
+    FakeProfile other;
+    other.packs["pack01"].setBool("is_lock", false);
+    manager().restoreProgress(other);
+    EXPECT_TRUE(flag(pack(2), "is_lock"));
+    manager().storeProgress(other);
+    EXPECT_TRUE(other.packs["pack03"].find("is_lock").asBool())
+        << "the next save keeps the other's unlock";
+    manager().restoreProgress(buyer);
+    EXPECT_FALSE(flag(pack(2), "is_lock"));
 }

@@ -4,6 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "game/services/player.h"
 
 namespace {
@@ -115,8 +119,62 @@ TEST_F(Lives, SavedAndLoadedStateMatchesAndBadValuesAreRefused) {
     gcPlayer hurt;
     hurt.health.loadHealth(bad.first_child());
     EXPECT_EQ(hurt.health.lives, 0);
-    EXPECT_EQ(hurt.health.refillPeriod, 0);
+    EXPECT_EQ(hurt.health.refillPeriod, gcLives::kDefaultRefillPeriod);
     EXPECT_EQ(hurt.health.remaining, 0.0);
+}
+
+// A hand-edited or damaged save: a period of 0, or none, must not give endless lives; times
+// near the 64-bit limits neither wrap nor trap.
+TEST_F(Lives, DamagedSavesGiveNeitherEndlessLivesNorWrappedTimes) {
+    for (const char* period : {"time_refill_heart=\"0\"", "", "time_refill_heart=\"junk\""}) {
+        pugi::xml_document saved;
+        const std::string xml = std::string("<health count=\"0\" ") + period +
+                                "><lost_name value=\"" + std::to_string(gNow) + "\"/></health>";
+        ASSERT_TRUE(saved.load_string(xml.c_str()));
+        gcPlayer loaded;
+        loaded.items["life"] = 5;
+        loaded.health.loadHealth(saved.first_child());
+        EXPECT_EQ(loaded.health.refillPeriod, gcLives::kDefaultRefillPeriod) << period;
+        gNow += 10;
+        loaded.health.updateLives();
+        EXPECT_EQ(loaded.health.lives, 0) << period << ": a life came back after 10 s";
+        gNow -= 10;
+    }
+    pugi::xml_document extreme;
+    ASSERT_TRUE(
+        extreme.load_string("<health count=\"1\" time_refill_heart=\"2147483646\">"
+                            "<lost_name value=\"-9223372036854775808\"/>"
+                            "<lost_name value=\"9223372036854775807\"/></health>"));
+    gcPlayer odd;
+    odd.items["life"] = 5;
+    odd.health.loadHealth(extreme.first_child());
+    for (std::int64_t now : {std::numeric_limits<std::int64_t>::min(), std::int64_t{0},
+                             std::numeric_limits<std::int64_t>::max()}) {
+        gNow = now;
+        odd.health.updateLives();
+        odd.health.loseLife();
+        odd.health.tickLives(1.0f);
+        EXPECT_GE(odd.health.lives, 0);
+        EXPECT_LE(odd.health.lives, 5);
+    }
+}
+
+// A second chance gives back the life the loss took before it was due: the period running
+// now goes on, and the last missing life comes back when it would have without that loss.
+TEST_F(Lives, ALifeGivenBackEarlyKeepsTheRunningPeriod) {
+    const std::int64_t t = gNow;
+    ASSERT_TRUE(lives.loseLife());  // a level lost at T
+    gNow = t + 100;
+    ASSERT_TRUE(lives.loseLife());    // another at T + 100 s
+    ASSERT_TRUE(lives.refillStep());  // the second chance gives that life back
+    EXPECT_EQ(lives.lives, 4);
+    EXPECT_DOUBLE_EQ(lives.remaining, 1700.0);
+    gNow = t + 1799;
+    lives.updateLives();
+    EXPECT_EQ(lives.lives, 4);
+    gNow = t + 1800;
+    EXPECT_FALSE(lives.updateLives());
+    EXPECT_EQ(lives.lives, 5);
 }
 
 TEST_F(Lives, ACopiedPlayerCountsItsOwnLifeItems) {

@@ -121,6 +121,33 @@ TEST(PlayerManager, AnUnreadableFileIsMovedAsideAndNeverOverwritten) {
     }
 }
 
+// When the unreadable file cannot be moved aside it stays where it is: saves are refused
+// until it can be moved, never written over it.
+TEST(PlayerManager, AnUnreadableFileThatCannotBeMovedIsNotOverwritten) {
+    kit::TempRoot folder;
+    const std::string content = "<Players current=\"Al\"><player name=\"Al\"";
+    folder.write("players.xml", content);
+    KCPlayerManager manager;
+    manager.moveFile = [](const std::string&, const std::string&) { return false; };
+    EXPECT_FALSE(manager.loadPlayers(folder.path()));
+    EXPECT_EQ(manager.lastLoad, KPlayersFile::kBroken);
+    EXPECT_TRUE(manager.brokenPath.empty());
+    manager.addPlayer(named(u"New"));
+    EXPECT_FALSE(manager.savePlayers(folder.path()));
+    EXPECT_EQ(manager.lastSave, KPlayersFile::kKeptBroken);
+    const auto read = [&] { return folder.read("players.xml"); };
+    EXPECT_EQ(read(), content);
+    // Once it can be moved, the save moves it aside and writes the new file.
+    manager.moveFile = &KCPlayerManager::renameFile;
+    ASSERT_TRUE(manager.savePlayers(folder.path()));
+    ASSERT_FALSE(manager.brokenPath.empty());
+    std::ifstream aside(manager.brokenPath, std::ios::binary);
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()),
+        content);
+    EXPECT_NE(read().find("New"), std::string::npos);
+}
+
 TEST(PlayerManager, AMissingFileIsAFirstStartNotAnError) {
     kit::TempRoot folder;
     KCPlayerManager manager;

@@ -37,6 +37,21 @@ pugi::xml_node parse(pugi::xml_document& document, const char* text) {
     return document.first_child();
 }
 
+// A balance at the 32-bit top (a hand-edited save is clamped there) stays at the top after
+// the next reward instead of wrapping negative; the bottom holds the same way.
+TEST(PlayerStatistics, CountersSaturateInsteadOfWrapping) {
+    gcPlayer player;
+    player.statistics.setInt("money", 2147483647);
+    player.addStat("money", 25);
+    EXPECT_EQ(player.stat("money"), 2147483647);
+    EXPECT_EQ(player.stat("money_max"), 2147483647);
+    player.statistics.setInt("money", -2147483647 - 1);
+    player.subtractStat("money", 10);
+    EXPECT_EQ(player.stat("money"), -2147483647 - 1);
+    player.addStat("money", -5);
+    EXPECT_EQ(player.stat("money"), -2147483647 - 1);
+}
+
 TEST(PlayerElement, LoadingReadsFlagsByFirstCharacterAndAbsentVolumesAsZero) {
     struct Case {
         const char* element;

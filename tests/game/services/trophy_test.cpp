@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+#include <vector>
+
 #include "engine/gui/bots/broadcaster.h"
 #include "engine/gui/bots/listener.h"
 #include "game/services/trophy.h"
@@ -53,8 +56,11 @@ TEST(TrophyConditions, ValuesAgainstThresholds) {
         {"bool", "false", "!=", KCTrophyValue::ofBool(true), true},
         {"bool", "true", "==", KCTrophyValue::ofBool(false), false},
         {"bool", "yes", "==", KCTrophyValue::ofBool(true), true},
-        {"int", "4", "~", KCTrophyValue::ofCount(4), true},  // an unknown operator is ">="
+        {"int", "4", "~", KCTrophyValue::ofCount(4), true},        // an unknown operator is ">="
         {"text", "1", "==", KCTrophyValue::ofBool(false), false},  // an unknown type is bool
+        // The lowest int divided by -1 has no 32-bit result: the ratio is taken wider.
+        {"int", "-1", "&gt;=", KCTrophyValue::ofCount(-2147483647 - 1), true},
+        {"int", "-1", "==", KCTrophyValue::ofCount(-2147483647 - 1), true},
     };
     for (const Case& c : cases) {
         KCTrophyList list = listOf(trophy("t", condition(c.type, c.threshold, c.op)));
@@ -144,6 +150,26 @@ TEST(TrophyFile, EntriesTheGameCannotUseAreSkippedOrReported) {
     EXPECT_NE(problems[3].find("lots"), std::string::npos) << problems[3];
     KCTrophyList none;
     EXPECT_FALSE(none.loadElement(pugi::xml_node()));
+}
+
+// What a content author gets wrong by hand: a blank after the bonus keeps the trophy, and a
+// condition reading another value type than the game gives is named at load.
+TEST(TrophyFile, ABlankAfterTheBonusIsReadAndAWrongValueTypeIsNamed) {
+    std::vector<std::string> problems;
+    KCTrophyList list = listOf("<trophy name=\"spaced\" desc=\"d\" bonus=\"50 \">" +
+                                   condition("int", "3", "&gt;=") + "</trophy>" +
+                                   trophy("wrongly_typed", condition("float", "3", "&gt;=")),
+                               &problems);
+    const G_TROPHY* spaced = list.findTrophy("spaced");
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_EQ(spaced->bonus, 50);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(list.typeMismatch("spaced", KCTrophyValue::ofCount(1)), "");
+    const std::string line = list.typeMismatch("wrongly_typed", KCTrophyValue::ofCount(1));
+    EXPECT_NE(line.find("wrongly_typed"), std::string::npos) << line;
+    EXPECT_NE(line.find("float"), std::string::npos) << line;
+    EXPECT_EQ(list.typeMismatch("wrongly_typed", KCTrophyValue::ofFloat(1.0f)), "");
+    EXPECT_EQ(list.typeMismatch("absent", KCTrophyValue::ofFloat(1.0f)), "");
 }
 
 }  // namespace

@@ -39,96 +39,19 @@
 #include "kit/run_command.h"
 #include "kit/temp_root.h"
 #include "../game_boot.h"
+#include "game_run.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kResources = fs::path(TESSALUNE_BINARY_DIR) / "Resources";
 const char* const kQuickTrophy = "achievements_txt_intime01_name";
 
-// A data root that links every file of the real one, except one replaced file when given.
-class DataRoot {
-public:
-    DataRoot() { fs::create_directory_symlink(kResources, root() / "Resources"); }
-    DataRoot(const std::string& relative, const std::string& content) {
-        mirror(kResources, root() / "Resources", fs::path(relative));
-        std::ofstream(root() / "Resources" / relative, std::ios::binary | std::ios::trunc) << content;
-    }
-    fs::path root() const { return fs::path(root_.path()); }
-
-private:
-    // Links everything in `from` but the first part of `keepOut`: a folder on the way is
-    // mirrored further, the file itself is left for the caller to write.
-    static void mirror(const fs::path& from, const fs::path& to, const fs::path& keepOut) {
-        fs::create_directories(to);
-        const std::string first = keepOut.begin()->string();
-        for (const auto& entry : fs::directory_iterator(from)) {
-            const std::string name = entry.path().filename().string();
-            if (name != first) {
-                fs::create_symlink(entry.path(), to / name);
-            } else if (std::next(keepOut.begin()) != keepOut.end()) {
-                mirror(entry.path(), to / name, keepOut.lexically_relative(first));
-            }
-        }
-    }
-    kit::TempRoot root_;
-};
-
-std::string realFile(const std::string& relative) {
-    std::ifstream in(kResources / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One run of the game in this process: boots on `root` with the per-user folder `user`.
-class GameRun {
-public:
-    GameRun(const fs::path& root, const fs::path& user, const std::map<std::string, std::string>& options = {}) {
-        fs::current_path(root);
-        ok_ = game_boot::start(
-            user.string(),
-            [&options](KCPropertyMap& given) {
-                for (const auto& [key, value] : options) given.setString(key, value);
-            },
-            root.string());
-    }
-    ~GameRun() { close(); }
-    bool ok() const { return ok_; }
-
-    void close() {
-        if (closed_) return;
-        closed_ = true;
-        game_boot::stop();
-    }
-
-    // Steps the loop until `done`, for at most `limit` of real time.
-    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 90s) {
-        const auto giveUp = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < giveUp) {
-            if (gApplication.stepFrame() != KCResult::kSuccess) return false;
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool atRest(const char* window) {
-        return until([&] {
-            if (gGamePhase != 1) return false;
-            const KEZ::KCWindow* shown = windows().findShown(window);
-            return shown != nullptr && shown->busy == 0 && windows().pending.empty();
-        });
-    }
-
-    gcContext& context() { return *gConfig().context; }
-    gcGame& game() { return *context().game; }
-    KEZ::KCWindowManager& windows() { return context().windowManager; }
-    gcPlayer& player() { return *context().playerManager.current; }
-
-private:
-    kit::CurrentDirectoryGuard directory_;
-    bool ok_ = false;
-    bool closed_ = false;
-};
+using game_run::DataRoot;
+using game_run::freeEditionGameXml;
+using game_run::GameRun;
+using game_run::realFile;
 
 pugi::xml_node savedPlayer(pugi::xml_document& document, const fs::path& user) {
     EXPECT_TRUE(document.load_file((user / "Lumigrove/Tessalune/players.xml").c_str()));
@@ -237,14 +160,6 @@ TEST(ShopScenario, AWonLevelEarnsATrophyAndAHintIsBoughtWithMoneyAllKeptAfterARe
         EXPECT_EQ(earned, 1);
         run.close();
     }
-}
-
-std::string freeEditionGameXml() {
-    std::string xml = realFile("game.xml");
-    const std::string from = "<param key=\"edition\" value=\"desktop\"/>";
-    const std::size_t at = xml.find(from);
-    EXPECT_NE(at, std::string::npos);
-    return xml.replace(at, from.size(), "<param key=\"edition\" value=\"desktop_free\"/>");
 }
 
 // The application key is a setting: game.xml may replace the built-in default.

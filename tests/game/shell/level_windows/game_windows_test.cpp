@@ -1,4 +1,7 @@
 // The level's start, pause and finish windows.
+#include <set>
+#include <string>
+
 #include "engine/gui/widgets/button5.h"
 #include "engine/gui/widgets/wlabel.h"
 #include "game/shell/level_windows/window_game_finish.h"
@@ -10,9 +13,16 @@ namespace {
 
 using namespace menus_test;
 
-TEST(GameStartTip, OneEntryAlwaysGivesTheFirstTip) {
+TEST(GameStartTip, EveryTipCanComeUpAndNoOtherKey) {
     EXPECT_EQ(gcWindow_GameStart::tipKey(987654321u, 1), "0");
-    EXPECT_EQ(gcWindow_GameStart::tipKey(7u, 4), "1");  // 7 mod 3
+    for (std::size_t count : {2u, 5u}) {
+        std::set<std::string> seen;
+        for (std::uint32_t seed = 0; seed < 50; ++seed)
+            seen.insert(gcWindow_GameStart::tipKey(seed * 7919u, count));
+        std::set<std::string> all;
+        for (std::size_t k = 0; k < count; ++k) all.insert(std::to_string(k));
+        EXPECT_EQ(seen, all) << count << " tips";
+    }
 }
 
 TEST(LevelNumberFormat, NumberGoesWhereTheFormatSays) {
