@@ -147,6 +147,9 @@ private:
     void onOpenFinished(const gcCellList* cells);
     void onOpenFinishedWithErrors(const gcCellList* cells);
     void onOpenUndone(const gcCellList* cells);
+    void onCellsRestored(const gcCellList* cells);
+    // With the player's auto-cross on, the lines these cells finished get their rest crossed.
+    void crossFinishedLines(const gcCellList* cells);
     void hintArrived(gcElement& cell);
 
     void end(bool won);
