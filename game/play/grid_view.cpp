@@ -694,8 +694,6 @@ void gcGridView::update(float delta) {
 void gcGridView::draw(const gcProcess& process, int shownMoney) {
     const float W = static_cast<float>(geometry_.width);
     const float H = static_cast<float>(geometry_.height);
-    const float w = static_cast<float>(grid_.elSize.x);
-    const float h = static_cast<float>(grid_.elSize.y);
     drawBlockTiles();
     drawEar(topEar_, false);
     drawEar(leftEar_, true);

@@ -376,7 +376,8 @@ TEST_F(PlayTest, BadLevelsAreRefusedWithAReasonNamingTheFile) {
 TEST_F(PlayTest, OpenedCellsAndTheHighlightAreDrawnWhereTheLayoutPutsThem) {
     ASSERT_TRUE(start({kPlus}));
     click(1, 2, 2);  // right: ink
-    click(1, 0, 0);  // wrong: an empty cell shows its cross
+    click(1, 0, 0);  // wrong: an empty cell shows its cross under the mistake mark
+    click(2, 4, 0);  // right: a cross
     settle();
     gameplay->pointerMoved(at(4, 4));
     const kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
@@ -384,7 +385,8 @@ TEST_F(PlayTest, OpenedCellsAndTheHighlightAreDrawnWhereTheLayoutPutsThem) {
         return shot.argb(static_cast<int>(cell(c, r).position.x), static_cast<int>(cell(c, r).position.y));
     };
     EXPECT_EQ(probe(2, 2), play_fixture::kInk);
-    EXPECT_EQ(probe(0, 0), play_fixture::kCross);
+    EXPECT_EQ(probe(0, 0), play_fixture::kMistake);
+    EXPECT_EQ(probe(4, 0), play_fixture::kCross);
     // A closed cell shows its block tile; the highlight bars cross at the hovered cell.
     EXPECT_NE(probe(1, 1), play_fixture::kInk);
     EXPECT_TRUE(gameplay->view().highlightVisible());
