@@ -44,6 +44,9 @@ tessalune_bake_font(body    ${FONT_DEJAVU_DIR}/DejaVuSans.ttf      20)    # labe
 tessalune_bake_font(small   ${FONT_DEJAVU_DIR}/DejaVuSans.ttf      16)    # list rows, status bars, fine print
 tessalune_bake_font(clue    ${FONT_DEJAVU_DIR}/DejaVuSans-Bold.ttf 18)    # clue numbers, selection counts
 tessalune_bake_font(clue_small ${FONT_DEJAVU_DIR}/DejaVuSans-Bold.ttf 13)  # clue numbers and counts on small cells
+# Column numbers of two digits that the faces above make wider than their column allows.
+tessalune_bake_font(clue_narrow ${FONT_DEJAVU_DIR}/DejaVuSansCondensed-Bold.ttf 16)
+tessalune_bake_font(clue_small_narrow ${FONT_DEJAVU_DIR}/DejaVuSansCondensed-Bold.ttf 12)
 
 # The font list is written at configure time (only when its text changes) and copied in by
 # the build, so a deleted Resources/ is rebuilt without re-running CMake.

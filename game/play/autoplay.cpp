@@ -36,7 +36,8 @@ std::vector<int> runsOf(const std::vector<GG_NUMBER>& clues) {
 }
 
 // Solves one line; appends a drag over each stretch of filled cells that holds a newly proved
-// one. True when something changed.
+// one, from its first new cell to its last (a press on a cell filled before would clear it).
+// True when something changed.
 bool settleLine(Board& board, const gcNumbers& numbers, bool isRow, int index, gcLineSolver& solver,
                 std::vector<GG_AUTOPLAY_DRAG>& drags) {
     const int length = isRow ? board.columns : board.rows;
@@ -53,12 +54,16 @@ bool settleLine(Board& board, const gcNumbers& numbers, bool isRow, int index, g
             continue;
         }
         int end = i;
-        bool fresh = false;
+        int first = -1;
+        int last = -1;
         while (end < length && line[static_cast<std::size_t>(end)] == GECellState::Filled) {
-            fresh = fresh || before[static_cast<std::size_t>(end)] != GECellState::Filled;
+            if (before[static_cast<std::size_t>(end)] != GECellState::Filled) {
+                if (first < 0) first = end;
+                last = end;
+            }
             ++end;
         }
-        if (fresh) drags.push_back({point(i), point(end - 1)});
+        if (first >= 0) drags.push_back({point(first), point(last)});
         i = end;
     }
     for (int i = 0; i < length; ++i) cellAt(i) = line[static_cast<std::size_t>(i)];

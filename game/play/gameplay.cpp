@@ -65,6 +65,7 @@ gcGameplay::gcGameplay(KIGameplayHost& host)
     listen(GEEvent::OpenFinished, this, &gcGameplay::onOpenFinished);
     listen(GEEvent::OpenFinishedWithErrors, this, &gcGameplay::onOpenFinishedWithErrors);
     listen(GEEvent::OpenUndone, this, &gcGameplay::onOpenUndone);
+    listen(GEEvent::CellsRestored, this, &gcGameplay::onCellsRestored);
     events.addListener(this);
 }
 
@@ -110,8 +111,9 @@ void gcGameplay::loadComponents(const KCPropertyMap& gameplayFiles) {
         gRepository->release(effects);
     }
     process_.setSettings(&effects_.settings);
-    view_.setCellAnimations(effects_.find("square"), effects_.find("cross"));
+    view_.setCellAnimations(effects_.find("square"), effects_.find("cross"), effects_.find("mistake"));
     view_.setSelectionFont(effects_.selectionFontLoaded ? &effects_.selectionFont : nullptr);
+    view_.setMistakesFormat(KEZ::utf8ToUtf16(host_.text("game_txt_mistakes_left")));
 }
 
 // --- Starting a level ----------------------------------------------------------------------
@@ -213,6 +215,8 @@ bool gcGameplay::loadLevel(const std::string& path) {
     }
     ++levelStarts;
     if (inTutorial()) process_.processCommand({"is_block", "true"});
+    // The tutorial's steps wait for openings: a press on an open cell opens nothing there.
+    process_.clearing = !inTutorial();
     host_.events().send(GEEvent::LevelStarted);
     process_.checkMode = controls_.checkMode();
     resumed_ = !inTutorial() && restoreKept();
@@ -258,6 +262,7 @@ void gcGameplay::update(float delta) {
 void gcGameplay::draw() {
     if (!running) return;
     if (background_) background_->draw();
+    view_.setLevelCounters(elapsed, allowedErrors - errorsMade);
     view_.draw(process_, shownMoney);
     controls_.drawAll();
     effects_.draw();
@@ -387,8 +392,9 @@ void gcGameplay::onCellOpenedWrong(gcElement* cell) {
     }
 }
 
-void gcGameplay::onOpenFinished(const gcCellList*) {
+void gcGameplay::onOpenFinished(const gcCellList* cells) {
     if (running && !replaying_ && process_.completionFraction() >= 1.0f) end(true);
+    crossFinishedLines(cells);
 }
 
 void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
@@ -403,6 +409,17 @@ void gcGameplay::onOpenFinishedWithErrors(const gcCellList* cells) {
     } else if (!inTutorial() && process_.completionFraction() >= 1.0f) {
         end(true);
     }
+    crossFinishedLines(cells);
+}
+
+void gcGameplay::crossFinishedLines(const gcCellList* cells) {
+    if (!running || ended || replaying_ || cells == nullptr || inTutorial() || !host_.autoCross()) return;
+    process_.crossFinishedLines(*cells);
+}
+
+void gcGameplay::onCellsRestored(const gcCellList*) {
+    // Redo can bring the last picture cells back: the picture is judged as after an opening.
+    if (running && !replaying_ && process_.completionFraction() >= 1.0f) end(true);
 }
 
 void gcGameplay::onOpenUndone(const gcCellList* cells) {
@@ -465,6 +482,8 @@ std::int32_t gcGameplay::showFinish(std::uintptr_t self) {
 void gcGameplay::win() {
     inputBlocked = true;
     const float sweep = effects_.settings.find("end_level_time").asFloat;
+    // The finished picture is left clean: the sweep takes the crosses and mistake marks away.
+    view_.startWinSweep(sweep);
     if (const G_ANIMATION* animation = effects_.find("end_level")) {
         process_.effectQueue().emplace<gcBot_ElementsEffect_Line>(view_, process_.cells(GECellSet::Filled), *animation,
                                                                   sweep, 0.0f);

@@ -153,6 +153,9 @@ private:
     void onOpenUndone(const gcCellList* cells);
     // True the first time a cell asks to be paid for in this level.
     bool payOnce(const gcElement& cell);
+    void onCellsRestored(const gcCellList* cells);
+    // With the player's auto-cross on, the lines these cells finished get their rest crossed.
+    void crossFinishedLines(const gcCellList* cells);
     void hintArrived(gcElement& cell);
 
     void end(bool won);

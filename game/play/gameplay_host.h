@@ -36,6 +36,8 @@ public:
     // The statistic update rules of the economy: addStat keeps a "_max" companion up to date.
     virtual void addStat(const std::string& key, int amount) = 0;
     virtual void resetStat(const std::string& key) = 0;
+    // The player's option to cross the rest of a line once its clues are all done.
+    virtual bool autoCross() const { return false; }
     // Lives left (for the loss dialogs).
     virtual int lives() const = 0;
 

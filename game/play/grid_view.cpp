@@ -10,6 +10,7 @@
 #include "engine/gui/text/font_list.h"
 #include "engine/gui/text/mesh_font.h"
 #include "engine/gui/widgets/panel9.h"
+#include "engine/media/time_text.h"
 #include "game/puzzle/events.h"
 
 namespace {
@@ -95,6 +96,40 @@ void releaseTexture(G_SPRITE* sprite) {
 
 }  // namespace
 
+float clueGap(float pitch) { return std::max(4.0f, std::round(pitch * 0.25f)); }
+
+namespace {
+
+// The rectangle the glyphs of `text` cover when it is printed centred at (0, 0), as the font
+// lays it out (HS_MID).
+GG_INK_BOX inkBox(const KCMeshFont& font, const std::u16string& text) {
+    GG_INK_BOX box;
+    float pen = -static_cast<float>(font.lineWidth(text)) * 0.5f;
+    const float top = -static_cast<float>(font.textHeight(text)) * 0.5f;
+    bool any = false;
+    for (const char16_t c : text) {
+        const auto found = font.glyphs.find(c);
+        if (found == font.glyphs.end()) continue;
+        const KCMeshGlyph& g = *found->second;
+        const float x0 = pen + static_cast<float>(g.xoffset);
+        const float y0 = top + static_cast<float>(g.yoffset);
+        const float x1 = x0 + static_cast<float>(g.width);
+        const float y1 = y0 + static_cast<float>(g.height);
+        box = any ? GG_INK_BOX{std::min(box.left, x0), std::min(box.top, y0), std::max(box.right, x1), std::max(box.bottom, y1)}
+                  : GG_INK_BOX{x0, y0, x1, y1};
+        any = true;
+        pen += static_cast<float>(g.xadvance);
+    }
+    return box;
+}
+
+std::u16string numberText(unsigned value) {
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+}  // namespace
+
 bool computeGridGeometry(const GG_GRID& grid, GG_GRID_GEOMETRY& out) {
     const int w = grid.elSize.x;
     const int h = grid.elSize.y;
@@ -104,8 +139,9 @@ bool computeGridGeometry(const GG_GRID& grid, GG_GRID_GEOMETRY& out) {
     GG_GRID_GEOMETRY g;
     g.blocksAcross = (grid.columns() + bx - 1) / bx;
     g.blocksDown = (grid.rows() + by - 1) / by;
-    g.width = g.blocksAcross * (w * bx) - (g.blocksAcross + 1) * grid.shiftBlock.x;
-    g.height = g.blocksDown * (h * by) - (g.blocksDown + 1) * grid.shiftBlock.y;
+    // The last block of a side whose line count is no multiple of the block is shorter.
+    g.width = grid.columns() * w - (g.blocksAcross + 1) * grid.shiftBlock.x;
+    g.height = grid.rows() * h - (g.blocksDown + 1) * grid.shiftBlock.y;
     g.left = grid.position.x - static_cast<float>(g.width) * 0.5f;
     g.top = grid.position.y - static_cast<float>(g.height) * 0.5f;
     g.originX = g.left - static_cast<float>(grid.shiftBlock.x);
@@ -172,9 +208,10 @@ bool gcGridView::loadAmbient(const pugi::xml_node& root, std::string* error) {
     for (auto [ear, name] : {std::pair{&leftEar_, "left_ear"}, std::pair{&topEar_, "up_ear"}}) {
         const pugi::xml_node node = root.child(name);
         if (!node) return fail(error, std::string("no \"") + name + "\" element");
-        if (!readFloat(node.attribute("size").value(), ear->size)) {
+        if (!readFloat(node.attribute("size").value(), ear->fileSize)) {
             return fail(error, std::string("\"") + name + "\" has no \"size\"");
         }
+        ear->size = ear->fileSize;
         ear->background = optionalSprite(node, "background");
         ear->stick = optionalSprite(node, "stick");
         ear->stickBlock = optionalSprite(node, "stickBlock");
@@ -220,6 +257,8 @@ bool gcGridView::loadAmbient(const pugi::xml_node& root, std::string* error) {
     errors_.reset();
     errors_.visible = true;
 
+    clock_.load(root, "clock");
+    mistakesLeft_.load(root, "mistakes_left");
     moneyLoaded_ = false;
     if (const pugi::xml_node money = root.child("sunime")) {
         moneyIcon_ = optionalSprite(money, "sprite");
@@ -259,15 +298,32 @@ bool gcGridView::loadNumbers(const pugi::xml_node& root, int cellSize, std::stri
             return fail(error, std::string("panel \"") + name +
                                    "\" needs \"font_color\", \"font_cross\", \"interval\" and \"shift_first\"");
         }
+        panel->narrowFont = nullptr;
+        if (const char* narrow = node.attribute("font_narrow").value(); *narrow != '\0') {
+            panel->narrowFont = KEZ::findFont(narrow);
+            if (panel->narrowFont == nullptr) return fail(error, std::string("panel \"") + name + "\": no font \"" + narrow + "\"");
+        }
         panel->hasOverlay = node.child("FILE") && node.child("ANIMATION");
         if (panel->hasOverlay) panel->overlay.load(node);
     }
     return true;
 }
 
-void gcGridView::setCellAnimations(const G_ANIMATION* square, const G_ANIMATION* cross) {
+void gcGridView::setCellAnimations(const G_ANIMATION* square, const G_ANIMATION* cross, const G_ANIMATION* mistake) {
     square_ = square;
     cross_ = cross;
+    mistake_ = mistake;
+}
+
+void gcGridView::startWinSweep(float seconds) {
+    sweepLength_ = std::max(0.0f, seconds);
+    sweepAge_ = 0.0f;
+}
+
+float gcGridView::marksShown() const {
+    if (sweepLength_ < 0.0f) return 1.0f;
+    if (sweepLength_ <= 0.0f) return 0.0f;
+    return std::clamp(1.0f - sweepAge_ / sweepLength_, 0.0f, 1.0f);
 }
 
 void gcGridView::setLevelSprites(const gcLevelFile& level) {
@@ -308,6 +364,15 @@ bool gcGridView::layout(gcProcess& process) {
 
     const float W = static_cast<float>(geometry_.width);
     const float H = static_cast<float>(geometry_.height);
+    // Each ear is as thick as its numbers reach and a margin as wide as the nearest number
+    // stands off the grid, so a small picture does not carry a wide empty strip.
+    for (auto [ear, panel] : {std::pair{&leftEar_, &left_}, std::pair{&topEar_, &top_}}) {
+        const float margin = panel->alongRows ? panel->firstX : panel->firstY;
+        ear->size = panel->reach > 0.0f ? std::ceil(panel->reach + std::max(4.0f, margin * 0.5f)) : ear->fileSize;
+        for (G_SPRITE* stick : {ear->stick.get(), ear->stickBlock.get()}) {
+            if (stick != nullptr && stick->width > 0.0f) stick->setSize(stick->width, ear->size);
+        }
+    }
     if (topEar_.background) topEar_.background->setSize(W, topEar_.size);
     if (leftEar_.background) leftEar_.background->setSize(H, leftEar_.size);
     if (highlightH_) highlightH_->setSize(W, static_cast<float>(grid_.elSize.y));
@@ -330,7 +395,9 @@ bool gcGridView::layout(gcProcess& process) {
 
 // Numbers run away from the grid, the last clue nearest to it. The across offset of
 // "shift_first" is measured from the middle of the line so that one numbers file serves every
-// cell size.
+// cell size. Along a row two numbers stand "interval" apart, further where their ink would come
+// closer than the clue gap; a column number wider than its column allows (its width less the
+// clue gap) takes the narrow face, and is squeezed when even that is too wide.
 void gcGridView::layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) {
     const gcNumbers& numbers = process.numbers();
     const bool rows = panel.alongRows;
@@ -339,20 +406,51 @@ void gcGridView::layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process
     const float pitch = static_cast<float>(rows ? grid_.elSize.y : grid_.elSize.x);
     const float shift = static_cast<float>(rows ? grid_.shiftBlock.y : grid_.shiftBlock.x);
     panel.places.assign(static_cast<std::size_t>(std::max(0, lines)), {});
+    panel.texts.assign(static_cast<std::size_t>(std::max(0, lines)), {});
     panel.doneAge.assign(static_cast<std::size_t>(std::max(0, lines)), {});
+    panel.reach = 0.0f;
+    if (panel.font == nullptr) return;
     const float overlayX = panel.hasOverlay ? panel.overlay.transform().posX : 0.0f;
     const float overlayY = panel.hasOverlay ? panel.overlay.transform().posY : 0.0f;
+    // Along a row the numbers only need to stand apart; across columns a wider gap keeps two
+    // columns' numbers from reading as one.
+    const float gap = rows ? clueGap(0.0f) : clueGap(pitch);
+    const float widest = pitch - gap;  // a column number's ink
+    const float edge = rows ? geometry_.left : geometry_.top;
     float across = (rows ? geometry_.top + panel.firstY : geometry_.left + panel.firstX) + pitch * 0.5f;
     for (int i = 0; i < lines; ++i) {
         if (block != 0 && i % block == 0) across -= shift;
         const std::vector<GG_NUMBER>& clues = numbers.clues({rows, i});
         std::vector<KS_VECTOR2>& places = panel.places[static_cast<std::size_t>(i)];
+        std::vector<GG_CLUE_TEXT>& texts = panel.texts[static_cast<std::size_t>(i)];
         places.resize(clues.size());
-        float along = rows ? geometry_.left - panel.firstX : geometry_.top - panel.firstY;
+        texts.resize(clues.size());
+        float along = edge - (rows ? panel.firstX : panel.firstY);
+        const GG_CLUE_TEXT* nearer = nullptr;  // the number placed before, nearer the grid
         for (std::size_t k = clues.size(); k-- > 0;) {
-            places[k] = rows ? KS_VECTOR2{along + overlayX, across + overlayY}
-                             : KS_VECTOR2{across + overlayX, along + overlayY};
-            along -= panel.interval;
+            const std::u16string text = numberText(clues[k].length);
+            GG_CLUE_TEXT& clue = texts[k];
+            clue.font = panel.font;
+            clue.ink = inkBox(*panel.font, text);
+            if (!rows && clue.ink.width() > widest) {
+                if (panel.narrowFont != nullptr) {
+                    clue.font = panel.narrowFont;
+                    clue.ink = inkBox(*panel.narrowFont, text);
+                }
+                if (clue.ink.width() > widest && clue.ink.width() > 0.0f) {
+                    clue.squeeze = widest / clue.ink.width();
+                    clue.ink.left *= clue.squeeze;
+                    clue.ink.right *= clue.squeeze;
+                }
+            }
+            if (nearer != nullptr) {
+                // The far side of the nearer number's ink, the gap, then this one's near side.
+                const float room = rows ? nearer->ink.left - gap - clue.ink.right : nearer->ink.top - gap - clue.ink.bottom;
+                along = std::min(along - panel.interval, along + room);
+            }
+            places[k] = rows ? KS_VECTOR2{along + overlayX, across + overlayY} : KS_VECTOR2{across + overlayX, along + overlayY};
+            panel.reach = std::max(panel.reach, edge - (along + (rows ? clue.ink.left : clue.ink.top)));
+            nearer = &clue;
         }
         panel.doneAge[static_cast<std::size_t>(i)].assign(clues.size(), -1.0f);
         across += pitch;
@@ -469,6 +567,8 @@ void gcGridView::command(const std::vector<std::string>& tokens) {
 
 void gcGridView::resetLevel() {
     errors_.reset();
+    sweepLength_ = -1.0f;
+    sweepAge_ = 0.0f;
     highlightVisible_ = false;
     cursorShown_ = false;
     for (CellState& cell : cells_) cell = CellState{};
@@ -563,6 +663,7 @@ void gcGridView::update(float delta) {
         }
     }
     for (float& age : errors_.placedAge) age += delta;
+    if (sweepLength_ >= 0.0f) sweepAge_ += delta;
 
     if (process_ == nullptr) return;
     const gcCellList& all = process_->cells(GECellSet::All);
@@ -593,20 +694,7 @@ void gcGridView::update(float delta) {
 void gcGridView::draw(const gcProcess& process, int shownMoney) {
     const float W = static_cast<float>(geometry_.width);
     const float H = static_cast<float>(geometry_.height);
-    const float w = static_cast<float>(grid_.elSize.x);
-    const float h = static_cast<float>(grid_.elSize.y);
-    // Block tiles, at the top-left corner of each block's first cell.
-    if (block_ != nullptr) {
-        for (int bx = 0; bx < geometry_.blocksAcross; ++bx) {
-            for (int by = 0; by < geometry_.blocksDown; ++by) {
-                const float x = geometry_.originX + static_cast<float>(bx * grid_.block.x) * w -
-                                static_cast<float>((bx + 1) * grid_.shiftBlock.x) + static_cast<float>(grid_.shiftBlock.x);
-                const float y = geometry_.originY + static_cast<float>(by * grid_.block.y) * h -
-                                static_cast<float>((by + 1) * grid_.shiftBlock.y) + static_cast<float>(grid_.shiftBlock.y);
-                block_->drawAt(x, y);
-            }
-        }
-    }
+    drawBlockTiles();
     drawEar(topEar_, false);
     drawEar(leftEar_, true);
     if (highlightVisible_ && highlightH_ && highlightV_) {
@@ -630,6 +718,74 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
         money_.font->setAlign(money_.hotSpot);
         money_.font->print(moneyAt_.x, moneyAt_.y, u"%i", shownMoney);
     }
+    for (const auto& [hud, text] : {std::pair{&clock_, clockText()}, std::pair{&mistakesLeft_, mistakesLeftText()}}) {
+        if (!hud->loaded || hud->font.font == nullptr || text.empty()) continue;
+        hud->font.font->setColour(hud->font.colour);
+        hud->font.font->setAlign(hud->font.hotSpot);
+        hud->font.font->printText(hud->at.x, hud->at.y, text);
+    }
+}
+
+// One tile per block, at the top-left corner of the block's first cell; the last block of a
+// side that ends early shows only the part of its tile that covers its cells.
+void gcGridView::drawBlockTiles() {
+    if (block_ == nullptr || grid_.block.x <= 0 || grid_.block.y <= 0) return;
+    const float w = static_cast<float>(grid_.elSize.x);
+    const float h = static_cast<float>(grid_.elSize.y);
+    const float fullWidth = block_->width;
+    const float fullHeight = block_->height;
+    for (int bx = 0; bx < geometry_.blocksAcross; ++bx) {
+        const int across = std::min(grid_.block.x, grid_.columns() - bx * grid_.block.x);
+        for (int by = 0; by < geometry_.blocksDown; ++by) {
+            const int down = std::min(grid_.block.y, grid_.rows() - by * grid_.block.y);
+            const float x = geometry_.originX + static_cast<float>(bx * grid_.block.x) * w -
+                            static_cast<float>(bx * grid_.shiftBlock.x);
+            const float y = geometry_.originY + static_cast<float>(by * grid_.block.y) * h -
+                            static_cast<float>(by * grid_.shiftBlock.y);
+            const bool partial = across < grid_.block.x || down < grid_.block.y;
+            if (partial) {
+                const float u = static_cast<float>(across) / static_cast<float>(grid_.block.x);
+                const float v = static_cast<float>(down) / static_cast<float>(grid_.block.y);
+                block_->setSize(fullWidth * u, fullHeight * v);
+                block_->mesh.setQuadTexCoords(0.0f, 0.0f, u, v);
+            }
+            block_->drawAt(x, y);
+            if (partial) {
+                block_->setSize(fullWidth, fullHeight);
+                block_->mesh.setQuadTexCoords(0.0f, 0.0f, 1.0f, 1.0f);
+            }
+        }
+    }
+}
+
+void GG_HUD_TEXT::load(const pugi::xml_node& root, const char* name) {
+    loaded = false;
+    const pugi::xml_node node = root.child(name);
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!node || !font.fill(node) || !readPair(node.attribute("pos").value(), x, y)) return;
+    at = {std::trunc(x), std::trunc(y)};
+    loaded = true;
+}
+
+void gcGridView::setLevelCounters(float elapsed, int mistakesLeft) {
+    elapsed_ = elapsed;
+    mistakesLeftCount_ = std::max(0, mistakesLeft);
+}
+
+std::u16string gcGridView::clockText() const {
+    if (!clock_.loaded) return {};
+    const std::string text = KEZ::timeText(static_cast<std::int32_t>(std::max(0.0f, elapsed_)));
+    return {text.begin(), text.end()};
+}
+
+std::u16string gcGridView::mistakesLeftText() const {
+    if (!mistakesLeft_.loaded) return {};
+    const std::string count = std::to_string(mistakesLeftCount_);
+    std::u16string text = mistakesFormat_;
+    const std::size_t at = text.find(u"%i");
+    if (at == std::u16string::npos) return text + u" " + std::u16string(count.begin(), count.end());
+    return text.replace(at, 2, std::u16string(count.begin(), count.end()));
 }
 
 void gcGridView::drawEar(GG_EAR& ear, bool left) {
@@ -653,7 +809,8 @@ void gcGridView::drawEar(GG_EAR& ear, bool left) {
         if (sprite == nullptr) continue;
         float t = 0.0f;
         for (int i = 0; i <= lines; ++i) {
-            const bool blockLine = i == 0 || (block != 0 && i % block == 0);
+            // The grid's edges are block lines, also where the last block ends early.
+            const bool blockLine = i == 0 || i == lines || (block != 0 && i % block == 0);
             float at = t;
             if (blockLine) {
                 at = t - static_cast<float>(half);
@@ -675,15 +832,23 @@ void gcGridView::drawCells(const gcProcess& process) {
     const gcCellList& all = process.cells(GECellSet::All);
     const float w = static_cast<float>(grid_.elSize.x);
     const float h = static_cast<float>(grid_.elSize.y);
-    for (int pass = 0; pass < 2; ++pass) {
-        // Squares first, then crosses: each pass uses one texture, so it batches.
-        G_ANIMATION* animation = const_cast<G_ANIMATION*>(pass == 0 ? square_ : cross_);
-        if (animation == nullptr) continue;
+    // Squares, then crosses, then the mistake marks over the cells opened in the wrong mode:
+    // each pass uses one texture, so it batches. The win sweep fades crosses and marks away.
+    const float shown = marksShown();
+    const std::uint32_t fade = (static_cast<std::uint32_t>(shown * 255.0f + 0.5f) << 24) | 0x00FFFFFFu;
+    for (int pass = 0; pass < 3; ++pass) {
+        const G_ANIMATION* shared = pass == 0 ? square_ : pass == 1 ? cross_ : mistake_;
+        if (shared == nullptr || (pass > 0 && shown <= 0.0f)) continue;
+        auto* animation = const_cast<G_ANIMATION*>(shared);
+        if (pass > 0) animation->setColor(fade);
         for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
             const gcElement& cell = *all[i];
-            if (!cell.opened || cell.isPicture() != (pass == 0)) continue;
+            if (!cell.opened) continue;
+            if (pass < 2 && cell.isPicture() != (pass == 0)) continue;
+            if (pass == 2 && cell.openedCorrectly) continue;
             drawFrame(*animation, cells_[i].openAge, cell.position.x, cell.position.y, w, h);
         }
+        if (pass > 0) animation->setColor(0xFFFFFFFFu);
     }
     const gcCellList& selected = process.cells(GECellSet::Selected);
     G_SPRITE* mark = process.currentMode() == GEMode::Fill ? selectionYes_.get() : selectionNo_.get();
@@ -708,6 +873,19 @@ void gcGridView::drawCellEffects(const gcProcess& process) {
     }
 }
 
+// The screen rectangle of the glyph quads the font laid out for its last print.
+GG_INK_BOX gcGridView::drawnInk(const KCMeshFont& font, float squeeze) {
+    GG_INK_BOX box;
+    const std::size_t corners = static_cast<std::size_t>(font.quadCount()) * 4;
+    for (std::size_t i = 0; i < corners && i < font.vertices.size(); ++i) {
+        const float x = font.transform.posX + font.vertices[i].x * squeeze;
+        const float y = font.transform.posY + font.vertices[i].y;
+        box = i == 0 ? GG_INK_BOX{x, y, x, y}
+                     : GG_INK_BOX{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+    return box;
+}
+
 void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) {
     if (panel.font == nullptr) return;
     const gcNumbers& numbers = process.numbers();
@@ -717,9 +895,17 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
     for (std::size_t line = 0; line < panel.places.size(); ++line) {
         const std::vector<GG_NUMBER>& clues = numbers.clues({panel.alongRows, static_cast<int>(line)});
         const std::vector<KS_VECTOR2>& places = panel.places[line];
-        for (std::size_t k = 0; k < clues.size() && k < places.size(); ++k) {
-            font.setColour(clues[k].done ? panel.doneColour : panel.normalColour);
-            font.print(places[k].x, places[k].y, u"%i", static_cast<int>(clues[k].length));
+        const std::vector<GG_CLUE_TEXT>& texts = panel.texts[line];
+        for (std::size_t k = 0; k < clues.size() && k < places.size() && k < texts.size(); ++k) {
+            KCMeshFont& face = texts[k].font != nullptr ? *texts[k].font : font;
+            const std::int32_t faceAlign = face.align;
+            face.setAlign(HS_MID);
+            face.setColour(clues[k].done ? panel.doneColour : panel.normalColour);
+            face.transform.scaleX = texts[k].squeeze;
+            face.print(places[k].x, places[k].y, u"%i", static_cast<int>(clues[k].length));
+            face.transform.scaleX = 1.0f;
+            face.setAlign(faceAlign);
+            if (clueDrawn) clueDrawn({panel.alongRows, static_cast<int>(line), static_cast<int>(k), drawnInk(face, texts[k].squeeze)});
         }
     }
     font.setAlign(savedAlign);

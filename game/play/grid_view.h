@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +46,38 @@ bool computeGridGeometry(const GG_GRID& grid, GG_GRID_GEOMETRY& out);
 // The centre of every cell, row-major, walking the grid with the block offsets.
 std::vector<KS_VECTOR2> cellCentres(const GG_GRID& grid, const GG_GRID_GEOMETRY& geometry);
 
+// Where the ink of a text lies around the point it is printed at (centred).
+struct GG_INK_BOX {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+};
+
+// How one clue number is printed: its face, and a horizontal squeeze when even the narrow face
+// is wider than its column allows.
+struct GG_CLUE_TEXT {
+    KCMeshFont* font = nullptr;
+    float squeeze = 1.0f;
+    GG_INK_BOX ink;  // around its place, squeeze applied
+};
+
+// One clue number as it was drawn: its panel and place in the model, and the screen rectangle
+// its glyphs covered.
+struct GG_DRAWN_CLUE {
+    bool alongRows = true;
+    int line = 0;
+    int index = 0;
+    GG_INK_BOX box;  // screen coordinates
+};
+
 // One clue panel: the row numbers on the left, the column numbers on top.
 struct GG_NUMBERS_PANEL {
     bool alongRows = true;
     KCMeshFont* font = nullptr;
+    KCMeshFont* narrowFont = nullptr;  // "font_narrow": numbers too wide for their column
     std::string fontName;
     std::uint32_t normalColour = 0xFF000000u;
     std::uint32_t doneColour = 0xFF808080u;
@@ -60,14 +89,32 @@ struct GG_NUMBERS_PANEL {
     // Per line, per clue (in the model's order): where its number sits, and since when it is
     // done (seconds; negative while not done).
     std::vector<std::vector<KS_VECTOR2>> places;
+    std::vector<std::vector<GG_CLUE_TEXT>> texts;
     std::vector<std::vector<float>> doneAge;
+    // How far the numbers reach from the grid edge (the ear is as thick as that and a margin).
+    float reach = 0.0f;
+};
+
+// The least room between two clue numbers next to each other, so that "14" and "12" read as
+// two numbers: wider than the room between two digits of one number, and a quarter of the
+// pitch between the numbers of two columns where columns are wide.
+float clueGap(float pitch);
+
+// A line of text the ambient file places on the screen (font attributes and "pos").
+struct GG_HUD_TEXT {
+    KCFontRef font;
+    KS_VECTOR2 at;
+    bool loaded = false;
+    // Reads the optional child `name` of the ambient root; not loaded when it is absent.
+    void load(const pugi::xml_node& root, const char* name);
 };
 
 struct GG_EAR {
     std::unique_ptr<G_SPRITE> background;
     std::unique_ptr<G_SPRITE> stick;
     std::unique_ptr<G_SPRITE> stickBlock;
-    float size = 0.0f;
+    float size = 0.0f;      // thickness: laid out to fit the numbers
+    float fileSize = 0.0f;  // "size" of the ambient file: the thickness without any number
 };
 
 struct GG_ERROR_PANEL {
@@ -116,6 +163,11 @@ public:
     const GG_GRID_GEOMETRY& geometry() const { return geometry_; }
     // Whether every clue number of the laid-out level lies on a screen of this size.
     bool cluesOnScreen(float width, float height) const;
+    // The thickness of the left and top ears: as far as their numbers reach, and a margin.
+    float leftEarSize() const { return leftEar_.size; }
+    float topEarSize() const { return topEar_.size; }
+    // Told about every clue number the view draws (tests measure them); empty by default.
+    std::function<void(const GG_DRAWN_CLUE&)> clueDrawn;
 
     // The cell under the screen point, with the block offsets; a point in a gap between two
     // blocks belongs to the nearer cell. False outside the grid.
@@ -140,8 +192,9 @@ public:
     void stopOnCell(const gcElement& cell);
     bool effectPlaying(const gcElement& cell) const;
 
-    // The named animations of the cell marks ("square", "cross") and the selection-count font.
-    void setCellAnimations(const G_ANIMATION* square, const G_ANIMATION* cross);
+    // The named animations of the cell marks ("square", "cross", and "mistake" over a cell
+    // opened in the wrong mode) and the selection-count font.
+    void setCellAnimations(const G_ANIMATION* square, const G_ANIMATION* cross, const G_ANIMATION* mistake = nullptr);
     void setSelectionFont(const KCFontRef* font) { selectionFont_ = font; }
     // The level's block tile and selection sprites (from the level file).
     void setLevelSprites(const gcLevelFile& level);
@@ -163,8 +216,22 @@ public:
     // "errors", "is_visible", flag.
     void command(const std::vector<std::string>& tokens);
 
+    // The level's clock (seconds played) and the mistakes still allowed, drawn where the
+    // ambient file's optional "clock" and "mistakes_left" place them; `mistakesFormat` is the
+    // localized text of the latter, "%i" standing for the count.
+    void setLevelCounters(float elapsed, int mistakesLeft);
+    void setMistakesFormat(std::u16string format) { mistakesFormat_ = std::move(format); }
+    // The texts those two show now (empty when the ambient file does not place them).
+    std::u16string clockText() const;
+    std::u16string mistakesLeftText() const;
+
     // Forgets the running level's animation state (close, restart).
     void resetLevel();
+    // The win sweep: over `seconds` the crosses and the mistake marks fade away, leaving the
+    // finished picture.
+    void startWinSweep(float seconds);
+    // How much of the crosses and mistake marks still shows (1 before a win, 0 after the sweep).
+    float marksShown() const;
 
 private:
     void onSelectionChanged(gcElement* cell, int mode);
@@ -173,8 +240,10 @@ private:
     void onOpenUndone(const gcCellList* cells);
 
     void layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process);
+    void drawBlockTiles();
     void drawEar(GG_EAR& ear, bool left);
     void drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process);
+    static GG_INK_BOX drawnInk(const KCMeshFont& font, float squeeze);
     void drawCells(const gcProcess& process);
     void drawCellEffects(const gcProcess& process);
     void drawErrorPanel();
@@ -207,6 +276,11 @@ private:
     KCFontRef money_;
     std::unique_ptr<G_SPRITE> moneyIcon_;  // "sprite" of "sunime" (optional)
     KS_VECTOR2 moneyAt_;
+    GG_HUD_TEXT clock_;
+    GG_HUD_TEXT mistakesLeft_;
+    std::u16string mistakesFormat_ = u"%i";
+    float elapsed_ = 0.0f;
+    int mistakesLeftCount_ = 0;
     bool moneyLoaded_ = false;
     bool ambientLoaded_ = false;
     GG_NUMBERS_PANEL left_;
@@ -217,6 +291,9 @@ private:
     std::unique_ptr<G_SPRITE> selectionNo_;
     const G_ANIMATION* square_ = nullptr;
     const G_ANIMATION* cross_ = nullptr;
+    const G_ANIMATION* mistake_ = nullptr;
+    float sweepLength_ = -1.0f;  // negative: no win sweep running
+    float sweepAge_ = 0.0f;
     const KCFontRef* selectionFont_ = nullptr;
     bool graphicsLoaded_ = false;
 };

@@ -8,6 +8,7 @@
 #include "game/play/gameplay.h"
 #include "game/play/tutorial.h"
 #include "game/puzzle/cell_sets.h"
+#include "game/puzzle/events.h"
 
 namespace VK = KEZ::VK;
 
@@ -18,8 +19,16 @@ bool gcKeyboardPlay::accepting() const {
 bool gcKeyboardPlay::keyDown(std::int32_t code, bool shift, bool control) {
     if (!accepting()) return false;
     if (control) {
-        if (code != 'Z') return false;
-        if (!gameplay_.inputBlocked) gameplay_.process().undo();
+        // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
+        const bool redo = code == 'Y' || (code == 'Z' && shift);
+        if (code != 'Z' && !redo) return false;
+        if (!gameplay_.inputBlocked) {
+            if (redo) {
+                gameplay_.process().redo();
+            } else {
+                gameplay_.process().undo();
+            }
+        }
         return true;
     }
     switch (code) {
@@ -28,8 +37,8 @@ bool gcKeyboardPlay::keyDown(std::int32_t code, bool shift, bool control) {
     case VK::kUp:
     case VK::kDown: return move(code, shift);
     case VK::kSpace:
-    case 'Z': return openAtCursor(1);
-    case 'X': return openAtCursor(2);
+    case 'Z': return openAtCursor(GEMode::Fill);
+    case 'X': return openAtCursor(GEMode::Cross);
     case 'H': return useHint();
     case VK::kTab: return switchMode();
     default: return false;
@@ -94,7 +103,7 @@ bool gcKeyboardPlay::move(std::int32_t code, bool shift) {
     return true;
 }
 
-bool gcKeyboardPlay::openAtCursor(int button) {
+bool gcKeyboardPlay::openAtCursor(int mode) {
     if (!shown_) showCursor();
     if (gameplay_.inputBlocked || selecting_) return true;
     gcProcess& process = gameplay_.process();
@@ -104,9 +113,8 @@ bool gcKeyboardPlay::openAtCursor(int button) {
         gameplay_.tutorial->refusedPress();  // the step's flash says the cell stays shut for now
         return true;
     }
-    // A press and a release on one cell, as a click is: one opening, one undo step.
-    process.checkMode = gameplay_.controls().checkMode();
-    const int mode = process.modeOfButton(button);
+    // A press and a release on one cell, as a click is: one opening (or clearing), one undo
+    // step. The key says the mode, whatever the switch shows.
     if (process.beginSelection(mode, cell, false)) process.commitSelection(mode, false);
     return true;
 }

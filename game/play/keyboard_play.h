@@ -1,10 +1,12 @@
 // gcKeyboardPlay: solving a level from the keyboard.
 //
 // Arrow keys move a cell cursor over the grid (the row and column highlight follows it);
-// Space or Z opens the cell under it as the left mouse button would, X as the right one;
-// Shift + arrows stretches a line selection from the cursor that is opened when Shift is
-// released, exactly as a mouse drag is (the same events, errors and undo); Ctrl+Z undoes the
-// last opening, H uses a hint, Tab turns the fill/cross switch. Mouse and keys can be mixed.
+// Space or Z fills the cell under it and X crosses it, whatever the fill/cross switch shows
+// (on a cell that shows that mark already, the key clears it); Shift + arrows stretches a line
+// selection from the cursor that is opened in the switch's mode when Shift is released,
+// exactly as a left-button drag is (the same events, errors and undo); Ctrl+Z undoes the last
+// step, Ctrl+Y or Ctrl+Shift+Z redoes it, H uses a hint, Tab turns the switch. Mouse and keys
+// can be mixed.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,7 @@ public:
 private:
     bool accepting() const;
     bool move(std::int32_t code, bool shift);
-    bool openAtCursor(int button);
+    bool openAtCursor(int mode);
     bool switchMode();
     bool useHint();
     gcElement* cursorCell() const;

@@ -7,7 +7,7 @@
 #include "game/puzzle/events.h"
 
 gcCommand_Open::gcCommand_Open(gcCellList cells, int mode, float openDelay, KEZ::KCBroadcaster* events)
-    : KICommandBase("open"), cells_(std::move(cells)), mode_(mode), openDelay_(openDelay), events_(events) {}
+    : gcCommand("open"), cells_(std::move(cells)), mode_(mode), openDelay_(openDelay), events_(events) {}
 
 gcCommand_Open::~gcCommand_Open() {
     // A cell that outlives its command must not call back into it.
@@ -81,5 +81,17 @@ void gcCommand_Open::undo() {
     if (events_ != nullptr) {
         const gcCellList* cells = &cells_;
         events_->send(GEEvent::OpenUndone, cells);
+    }
+}
+
+void gcCommand_Open::redo() {
+    for (gcElement* cell : cells_) {
+        cell->opened = true;
+        cell->openAnimationStarted = cell->type == GEElement::Square || cell->type == GEElement::Cross;
+        cell->ownerCommand = this;
+    }
+    if (events_ != nullptr) {
+        const gcCellList* cells = &cells_;
+        events_->send(GEEvent::CellsRestored, cells);
     }
 }

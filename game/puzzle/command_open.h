@@ -3,16 +3,18 @@
 // Executing schedules each cell's opening on the cell's own bot queue, `openDelay` seconds
 // apart; cells already open or already waiting are left out. Each opening that fires reports
 // CellOpened or CellOpenedWrong, and the last one OpenFinished or OpenFinishedWithErrors.
+// Undone, the cells close (OpenUndone); redone, they open again at once as they were
+// (CellsRestored), with nothing announced as a new opening.
 #pragma once
 
-#include "engine/core/command_history.h"
 #include "game/puzzle/cell_sets.h"
+#include "game/puzzle/history.h"
 
 namespace KEZ {
 class KCBroadcaster;
 }
 
-class gcCommand_Open : public KICommandBase {
+class gcCommand_Open : public gcCommand {
 public:
     // `events` may be null (nothing is announced then).
     gcCommand_Open(gcCellList cells, int mode, float openDelay, KEZ::KCBroadcaster* events);
@@ -20,6 +22,7 @@ public:
 
     bool execute() override;
     void undo() override;
+    void redo() override;
     bool isFinished() const override { return finishedCount_ == cells_.size(); }
 
     const gcCellList& cells() const { return cells_; }
@@ -30,8 +33,7 @@ public:
 
     // The scheduled opening of `cell` fired.
     void cellOpened(gcElement& cell, bool correct);
-    // The level this command belongs to is being cleared: it announces nothing more.
-    void abandon();
+    void abandon() override;
 
 private:
     static std::int32_t fire(std::uintptr_t cellWord);

@@ -20,6 +20,8 @@ public:
     int type = GEElement::Cross;  // any value other than Square behaves as an empty cell
 
     bool isPicture() const { return type == GEElement::Square; }
+    // The mode whose mark an open cell shows (its true type): a click in this mode clears it.
+    int shownMode() const { return isPicture() ? GEElement::Square : GEElement::Cross; }
 
     // Screen placement, filled by the grid layout.
     KS_VECTOR2 position;  // centre of the cell

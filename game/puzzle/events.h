@@ -5,6 +5,7 @@
 //   SelectionCancelling, SelectionCancelled, LevelStarted, HintUsed, pointer events: none
 //   CellOpened, CellOpenedWrong          (gcElement* cell)
 //   OpenFinished .. OpenUndone           (const gcCellList* cells)
+//   CellsCleared, CellsRestored          (const gcCellList* cells)
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ enum : std::int32_t {
     OpenFinishedWithErrors = 21,
     OpenUndone = 22,
     HintUsed = 24,
+    // Open cells closed by the player's clearing (or its redo): nothing is paid back.
+    CellsCleared = 40,
+    // Cells open again through redo (or the undo of a clearing): nothing is paid or counted
+    // a second time.
+    CellsRestored = 41,
 };
 }  // namespace GEEvent
 

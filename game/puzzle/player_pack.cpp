@@ -31,18 +31,6 @@ const GG_GRID_TEMPLATE* templateFor(const gcPicture& picture) {
     return nullptr;
 }
 
-// The grid view lays a grid out in whole blocks (its block tiles and clue panels span whole
-// blocks), so a picture whose sides are not multiples of the block gets empty lines at the
-// right and bottom up to the next block: they read "0" and change nothing about the answer.
-gcPicture padToBlocks(const gcPicture& picture, const GG_INT_PAIR& block) {
-    const auto roundUp = [](int cells, int size) { return size > 0 ? (cells + size - 1) / size * size : cells; };
-    gcPicture padded(roundUp(picture.width(), block.x), roundUp(picture.height(), block.y));
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) padded.set(x, y, picture.filled(x, y));
-    }
-    return padded;
-}
-
 std::string levelPath(std::size_t index) { return std::string(kName) + " level_" + std::to_string(index + 1) + ".xml"; }
 
 }  // namespace
@@ -70,7 +58,9 @@ bool buildLevelXml(KCRepository& repository, const GG_PLAYER_PUZZLE& puzzle, std
     level.title = puzzle.title;
     level.settings.position = kPlayAreaCentre;
     level.settings.bonuses = 0;
-    level.setPicture(padToBlocks(puzzle.answer, level.settings.block));
+    // At its own size: the grid view ends the last block of a side early when the side is not
+    // a multiple of the block.
+    level.setPicture(puzzle.answer);
     xml = level.toXml();
     return true;
 }

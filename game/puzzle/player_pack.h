@@ -36,7 +36,7 @@ extern const GG_GRID_TEMPLATE kGridTemplates[6];
 int largestSide();
 
 // The level file for a playable puzzle: the template for its size, the play area's centre
-// and the answer, with empty lines at the right and bottom up to whole blocks. False with `error` when the template is missing or broken.
+// and the answer at its own size. False with `error` when the template is missing or broken.
 bool buildLevelXml(KCRepository& repository, const GG_PLAYER_PUZZLE& puzzle, std::string& xml, std::string& error);
 
 // The pack for these puzzles, with every playable level's file added to `repository`. Null

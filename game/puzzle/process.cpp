@@ -9,6 +9,7 @@
 #include "engine/core/repository.h"
 #include "engine/core/text/text_reading.h"
 #include "engine/gui/bots/broadcaster.h"
+#include "game/puzzle/command_clear.h"
 #include "game/puzzle/command_open.h"
 #include "game/puzzle/elements_drag_bot.h"
 #include "game/puzzle/events.h"
@@ -114,7 +115,7 @@ void gcProcess::clear() {
         // A reaction to an opening ended the level: the opening's command is still running
         // on the stack. The commands stay alive, silent, until the update ends.
         for (auto& command : history_.takeAll()) {
-            if (auto* open = dynamic_cast<gcCommand_Open*>(command.get())) open->abandon();
+            command->abandon();
             commandGraveyard_.push_back(std::move(command));
         }
     }
@@ -208,6 +209,10 @@ void gcProcess::onOpenUndone(const gcCellList& undone) {
     }
 }
 
+void gcProcess::onCellsRestored(const gcCellList& restored) {
+    for (gcElement* cell : restored) onCellOpened(*cell);
+}
+
 // ---- Player actions -----------------------------------------------------------------------------
 
 void gcProcess::setEvents(KEZ::KCBroadcaster* events) {
@@ -222,6 +227,8 @@ void gcProcess::setEvents(KEZ::KCBroadcaster* events) {
     listen(GEEvent::CellOpened, this, &gcProcess::handleCellOpened);
     listen(GEEvent::CellOpenedWrong, this, &gcProcess::handleCellOpened);
     listen(GEEvent::OpenUndone, this, &gcProcess::handleOpenUndone);
+    listen(GEEvent::CellsCleared, this, &gcProcess::handleOpenUndone);
+    listen(GEEvent::CellsRestored, this, &gcProcess::handleCellsRestored);
     events_->addListener(this);
 }
 
@@ -283,7 +290,12 @@ bool gcProcess::commitSelection(int mode, bool force) {
     gcCellList cells = selected;
     selected.clear();
     selecting_ = false;
-    history_.executeAndKeep(std::make_unique<gcCommand_Open>(std::move(cells), mode, openDelay(), events_));
+    const gcElement& first = *cells.front();
+    if (clearing && first.opened && first.pendingBots.empty() && first.shownMode() == mode) {
+        history_.executeAndKeep(std::make_unique<gcCommand_Clear>(std::move(cells), mode, events_));
+    } else {
+        history_.executeAndKeep(std::make_unique<gcCommand_Open>(std::move(cells), mode, openDelay(), events_));
+    }
     return true;
 }
 
@@ -323,6 +335,41 @@ void gcProcess::applyHint(gcElement* cell) {
 }
 
 bool gcProcess::undo() { return history_.undo(); }
+
+bool gcProcess::redo() { return history_.redo(); }
+
+bool gcProcess::crossFinishedLines(const gcCellList& cells) {
+    gcCellList closed;
+    const auto take = [&](GG_LINE line) {
+        const std::vector<GG_NUMBER>& clues = numbers_.clues(line);
+        if (clues.empty() || !std::all_of(clues.begin(), clues.end(), [](const GG_NUMBER& clue) { return clue.done; })) {
+            return;
+        }
+        const int length = line.isRow ? grid_.columns() : grid_.rows();
+        for (int i = 0; i < length; ++i) {
+            gcElement* cell = line.isRow ? cellAt(i, line.index) : cellAt(line.index, i);
+            if (cell != nullptr && !cell->opened && !cell->blocked && cell->pendingBots.empty() &&
+                std::find(closed.begin(), closed.end(), cell) == closed.end()) {
+                closed.push_back(cell);
+            }
+        }
+    };
+    for (const gcElement* cell : cells) {
+        take({true, cell->row});
+        take({false, cell->column});
+    }
+    if (closed.empty()) return false;
+    // The step of the command whose cells these are.
+    const gcCommand* owner = nullptr;
+    for (std::size_t i = 0; i < history_.size() && owner == nullptr; ++i) {
+        for (const auto& command : history_.at(i)->commands) {
+            const auto* open = dynamic_cast<const gcCommand_Open*>(command.get());
+            if (open != nullptr && &open->cells() == &cells) owner = open;
+        }
+    }
+    return history_.executeAndJoin(std::make_unique<gcCommand_Open>(std::move(closed), GEMode::Cross, openDelay(), events_),
+                                   owner);
+}
 
 gcCellList gcProcess::line(const gcElement& from, const gcElement& to) const {
     const int c0 = from.column;
@@ -496,7 +543,9 @@ void gcProcess::processCommand(const std::vector<std::string>& tokens) {
             cell->bonus = true;
         }
     } else if (command == "undo") {
+        // A scripted undo takes a step back for good: it is not the player's to redo.
         undo();
+        history_.forgetRedo();
     } else if (command == "block") {
         // A named animation on the cells is the effects' business; the flag is set here.
         setBlocked(parsePoints(token(tokens, 1)), token(tokens, 2) == "true");

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/command_history.h"
 #include "engine/gui/bots/bot_list.h"
 #include "engine/gui/bots/listener.h"
 #include "game/puzzle/cell_sets.h"
 #include "game/puzzle/element.h"
 #include "game/puzzle/grid.h"
+#include "game/puzzle/history.h"
 #include "game/puzzle/numbers.h"
 
 class KCRepository;
@@ -89,6 +89,7 @@ public:
     void onLevelStarted();
     void onCellOpened(gcElement& cell);
     void onOpenUndone(const gcCellList& cells);
+    void onCellsRestored(const gcCellList& cells);
 
     // ---- Player actions -------------------------------------------------------------------------
 
@@ -115,7 +116,17 @@ public:
     bool openCell(gcElement* cell, int mode);
     // Opens the hinted cell in fill mode, drops the selection and queues HintUsed.
     void applyHint(gcElement* cell);
+    // The player's undo and redo (one step each: an action and the crossings that followed).
     bool undo();
+    bool redo();
+    // A press on an open cell in the mode of the mark it shows starts a clearing (the drag's
+    // cells with that mark close on release) instead of an opening. Level play turns it off
+    // where scripted steps expect openings only (the tutorial).
+    bool clearing = true;
+    // Crosses the closed cells of every row and column through `cells` whose clues are all
+    // done: every picture cell of such a line is open, so the rest are empty. The crossing is
+    // part of the undo step of the command that opened `cells`. False when nothing was left.
+    bool crossFinishedLines(const gcCellList& cells);
 
     // The straight row or column segment from `from` towards `to` (ties go to the row).
     gcCellList line(const gcElement& from, const gcElement& to) const;
@@ -135,7 +146,7 @@ public:
     // A scripted command, given as its tokens after "gameplay" and "process".
     void processCommand(const std::vector<std::string>& tokens);
 
-    KCCommandHistory& history() { return history_; }
+    gcHistory& history() { return history_; }
     KEZ::KCBotList& effectQueue() { return effectQueue_; }
 
     GG_GRID& grid() { return grid_; }
@@ -151,6 +162,7 @@ private:
     void handleLevelStarted() { onLevelStarted(); }
     void handleCellOpened(gcElement* cell) { onCellOpened(*cell); }
     void handleOpenUndone(const gcCellList* cells) { onOpenUndone(*cells); }
+    void handleCellsRestored(const gcCellList* cells) { onCellsRestored(*cells); }
     template <class... Args>
     void announce(std::int32_t event, Args... args);
 
@@ -166,11 +178,11 @@ private:
     bool selecting_ = false;
     int currentMode_ = 100;
     bool pointerInside_ = false;
-    KCCommandHistory history_;
+    gcHistory history_;
     KEZ::KCBotList effectQueue_;
     bool updating_ = false;
     // Cells and commands cleared away while a cell's queue was running (an opening's
     // reaction ended the level); freed when the update ends.
     std::vector<std::unique_ptr<gcElement>> graveyard_;
-    std::vector<std::unique_ptr<KICommandBase>> commandGraveyard_;
+    std::vector<std::unique_ptr<gcCommand>> commandGraveyard_;
 };

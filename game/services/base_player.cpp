@@ -71,6 +71,7 @@ void KCPlayer::loadFromElement(const pugi::xml_node& element) {
     musicVolume = volumeValue(element.attribute("music_volume"));
     passedTutorial = playerFlagValue(element.attribute("passed_tutorial").value());
     gameCursor = playerFlagValue(element.attribute("game_cursor").value());
+    autoCross = playerFlagValue(element.attribute("auto_cross").value());
     const pugi::xml_node itemList = element.child("playeritems");
     for (pugi::xml_node item = itemList.child("item"); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;
@@ -86,6 +87,7 @@ void KCPlayer::saveToElement(pugi::xml_node& element) const {
     element.append_attribute("music_volume") = printFloat(musicVolume).c_str();
     element.append_attribute("passed_tutorial") = passedTutorial ? "true" : "false";
     element.append_attribute("game_cursor") = gameCursor ? "true" : "false";
+    element.append_attribute("auto_cross") = autoCross ? "true" : "false";
     pugi::xml_node itemList = element.append_child("playeritems");
     for (const auto& [item, count] : items) {
         pugi::xml_node entry = itemList.append_child("item");

@@ -21,6 +21,7 @@ public:
     float musicVolume = 50.0f;
     bool passedTutorial = false;
     bool gameCursor = true;
+    bool autoCross = false;  // the rest of a line is crossed once its clues are all done
 
     KCPlayer() = default;
     KCPlayer(const KCPlayer&) = default;

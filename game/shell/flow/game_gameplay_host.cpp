@@ -25,6 +25,11 @@ int gcGameGameplayHost::playerItem(const std::string& name) const {
     return player != nullptr ? player->itemCount(name) : 0;
 }
 
+bool gcGameGameplayHost::autoCross() const {
+    const gcPlayer* player = game_.currentPlayer();
+    return player != nullptr && player->autoCross;
+}
+
 KIProgressProfile* gcGameGameplayHost::progress() { return game_.currentPlayer(); }
 
 KCPropertyMap* gcGameGameplayHost::statistics() {

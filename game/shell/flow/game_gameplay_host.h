@@ -20,6 +20,7 @@ public:
     KIProgressProfile* progress() override;
     void addStat(const std::string& key, int amount) override;
     void resetStat(const std::string& key) override;
+    bool autoCross() const override;
     int lives() const override;
     KCPackManager* packs() override;
     GG_UNLOCK_RULES unlockRules() const override;

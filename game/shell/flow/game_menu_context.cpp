@@ -130,6 +130,15 @@ void gcGameMenuContext::setGameCursor(bool value) {
     post(gcMessage::kCursor);
 }
 
+bool gcGameMenuContext::autoCross() const {
+    const gcPlayer* player = game_.currentPlayer();
+    return player != nullptr && player->autoCross;
+}
+
+void gcGameMenuContext::setAutoCross(bool value) {
+    if (gcPlayer* player = game_.currentPlayer()) player->autoCross = value;
+}
+
 std::int64_t gcGameMenuContext::money() const {
     const gcPlayer* player = game_.currentPlayer();
     return player != nullptr ? player->stat("money") : 0;

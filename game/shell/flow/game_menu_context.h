@@ -39,6 +39,8 @@ public:
     void setMusicVolume(float value) override;
     void setSoundVolume(float value) override;
     bool gameCursor() const override;
+    bool autoCross() const override;
+    void setAutoCross(bool value) override;
     void setGameCursor(bool value) override;
     std::int64_t money() const override;
     void subtractMoney(std::int64_t amount) override;

@@ -82,6 +82,9 @@ public:
     virtual void setSoundVolume(float value) = 0;
     virtual bool gameCursor() const = 0;
     virtual void setGameCursor(bool value) = 0;
+    // Crossing the rest of a line once its clues are all done (off without a player).
+    virtual bool autoCross() const { return false; }
+    virtual void setAutoCross(bool) {}
     virtual std::int64_t money() const = 0;
     virtual void subtractMoney(std::int64_t amount) = 0;
     virtual std::int32_t lives() const = 0;

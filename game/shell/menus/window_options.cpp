@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::int32_t kOk = 3, kCancel = 4, kHelp = 5, kCredits = 6, kFullscreen = 7, kCursor = 8;
-constexpr std::int32_t kSoundSlider = 9, kMusicSlider = 10, kFullscreenLabel = 11, kPuzzlesFolder = 15;
+constexpr std::int32_t kSoundSlider = 9, kMusicSlider = 10, kFullscreenLabel = 11, kPuzzlesFolder = 15, kAutoCross = 16;
 constexpr std::int32_t kMessageSound = 0, kMessageMusic = 1, kMessageDisplay = 2, kMessageCursor = 3;
 
 void closeCredits(std::uintptr_t user, std::int32_t object) {
@@ -36,7 +36,8 @@ void gcWindow_Options::onOpenBegin() {
     editing = context != nullptr && context->hasPlayer();
     if (!editing) return;
     backup = {context->musicVolume(), context->soundVolume(), context->gameCursor(),
-              context->fullscreen(), context->displayChoice()};
+              context->fullscreen(), context->displayChoice(), context->autoCross()};
+    if (auto* box = gui->root->findChildAs<KEZ::KC_GUI_CHECKBOX_INTERFACE>(kAutoCross)) box->setChecked(backup.autoCross, true);
     if (auto* slider = gui->root->findChildAs<KEZ::KC_GUI_SIMPLE_SLIDER>(kMusicSlider)) slider->setValue(backup.music);
     if (auto* slider = gui->root->findChildAs<KEZ::KC_GUI_SIMPLE_SLIDER>(kSoundSlider)) slider->setValue(backup.sound);
     if (context->isMobile()) return;
@@ -98,6 +99,7 @@ void gcWindow_Options::onClick(std::int32_t object) {
                 }
                 context->setMusicVolume(backup.music);
                 context->setSoundVolume(backup.sound);
+                context->setAutoCross(backup.autoCross);
             }
             manager->hide(name, false);
             break;
@@ -123,6 +125,12 @@ void gcWindow_Options::onClick(std::int32_t object) {
             if (auto* box = gui->root->findChildAs<KEZ::KC_GUI_CHECKBOX_INTERFACE>(kCursor)) {
                 context->setGameCursor(box->isChecked());
                 context->post(kMessageCursor);
+            }
+            break;
+        case kAutoCross:
+            if (!editing) break;
+            if (auto* box = gui->root->findChildAs<KEZ::KC_GUI_CHECKBOX_INTERFACE>(kAutoCross)) {
+                context->setAutoCross(box->isChecked());
             }
             break;
         case kPuzzlesFolder: openPuzzlesFolder(); break;

@@ -1,5 +1,6 @@
 // gcWindow_Options ("GG_WINDOW_OPTIONS"): music and sound volumes (sliders 10 and 9), full
-// screen (check box 7) and the game cursor (check box 8) of the current player, with OK (3),
+// screen (check box 7), the game cursor (check box 8) and crossing the rest of a finished
+// line (check box 16) of the current player, with OK (3),
 // cancel (4), help (5), credits (6) and the folder of the player's own puzzles (15), opened
 // with the desktop. The volumes follow a slider while it is dragged;
 // cancel puts the stored values back.
@@ -20,6 +21,7 @@ public:
         bool gameCursor = false;
         bool fullscreen = false;
         gcMenuContext::DisplayChoice display;
+        bool autoCross = false;
     };
     bool editing = false;  // a player was current when the window opened
     Backup backup;

@@ -27,12 +27,14 @@ std::string optionsHelp() {
     text +=
         "\nKeys in a level:\n"
         "  arrows                move the cell cursor\n"
-        "  Space or Z            fill the cell under the cursor\n"
-        "  X                     cross the cell under the cursor\n"
-        "  Shift + arrows        select a line; releasing Shift opens it\n"
-        "  Ctrl+Z                undo the last opening\n"
+        "  Space or Z            fill the cell under the cursor, whatever the switch shows\n"
+        "  X                     cross the cell under the cursor, whatever the switch shows\n"
+        "                        (a cell that shows that mark already is cleared)\n"
+        "  Shift + arrows        select a line; releasing Shift opens it in the switch's mode\n"
+        "  Ctrl+Z                undo the last step\n"
+        "  Ctrl+Y, Ctrl+Shift+Z  redo it\n"
         "  H                     use a hint\n"
-        "  Tab                   switch between filling and crossing\n"
+        "  Tab                   turn the switch between filling and crossing\n"
         "  Escape                pause\n";
     return text;
 }

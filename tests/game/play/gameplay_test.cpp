@@ -450,7 +450,8 @@ TEST_F(PlayTest, BadLevelsAreRefusedWithAReasonNamingTheFile) {
 TEST_F(PlayTest, OpenedCellsAndTheHighlightAreDrawnWhereTheLayoutPutsThem) {
     ASSERT_TRUE(start({kPlus}));
     click(1, 2, 2);  // right: ink
-    click(1, 0, 0);  // wrong: an empty cell shows its cross
+    click(1, 0, 0);  // wrong: an empty cell shows its cross under the mistake mark
+    click(2, 4, 0);  // right: a cross
     settle();
     gameplay->pointerMoved(at(4, 4));
     const kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
@@ -458,7 +459,8 @@ TEST_F(PlayTest, OpenedCellsAndTheHighlightAreDrawnWhereTheLayoutPutsThem) {
         return shot.argb(static_cast<int>(cell(c, r).position.x), static_cast<int>(cell(c, r).position.y));
     };
     EXPECT_EQ(probe(2, 2), play_fixture::kInk);
-    EXPECT_EQ(probe(0, 0), play_fixture::kCross);
+    EXPECT_EQ(probe(0, 0), play_fixture::kMistake);
+    EXPECT_EQ(probe(4, 0), play_fixture::kCross);
     // A closed cell shows its block tile; the highlight bars cross at the hovered cell.
     EXPECT_NE(probe(1, 1), play_fixture::kInk);
     EXPECT_TRUE(gameplay->view().highlightVisible());
@@ -485,4 +487,104 @@ TEST_F(PlayTest, StartingLevelAfterLevelKeepsOneSetOfGraphics) {
     gameplay->releaseGraphics();
     EXPECT_EQ(stage.textures.references("frame.png"), 0);
     EXPECT_EQ(stage.textures.references("block.png"), 0);
+}
+
+// --- Board aids ----------------------------------------------------------------------------
+
+TEST_F(PlayTest, AnOwnSizeGridEndsItsLastBlockEarly) {
+    // 7 x 6: blocks of 5 and then 2 across, 5 and then 1 down.
+    ASSERT_TRUE(start({{"#######", ".......", ".......", ".......", ".......", "#......"}}));
+    const GG_GRID_GEOMETRY& g = gameplay->view().geometry();
+    EXPECT_EQ(g.width, 7 * 30);
+    EXPECT_EQ(g.height, 6 * 30);
+    EXPECT_FLOAT_EQ(cell(6, 5).position.x, g.left + 6.5f * 30.0f);
+    const kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
+    const int inside = static_cast<int>(g.left) + 7 * 30 - 10;
+    const int beyond = static_cast<int>(g.left) + 7 * 30 + 12;
+    const int y = static_cast<int>(cell(0, 5).position.y);
+    EXPECT_EQ(shot.argb(inside, y), play_fixture::kBlock);
+    EXPECT_NE(shot.argb(beyond, y), play_fixture::kBlock) << "the second block's tile stops with its two columns";
+    EXPECT_NE(shot.argb(inside, static_cast<int>(g.top) + 6 * 30 + 12), play_fixture::kBlock);
+}
+
+TEST_F(PlayTest, MistakesCarryTheirOwnMarkAndTheWinSweepLeavesTheBarePicture) {
+    ASSERT_TRUE(start({kPlus}));
+    click(2, 0, 0);  // a cross, right
+    click(1, 1, 0);  // a fill on an empty cell: a mistake, shown as a cross with the mark
+    settle();
+    kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
+    const auto probe = [&](const kit::Screenshot& picture, int c, int r) {
+        return picture.argb(static_cast<int>(cell(c, r).position.x), static_cast<int>(cell(c, r).position.y));
+    };
+    EXPECT_EQ(probe(shot, 0, 0), play_fixture::kCross);
+    EXPECT_EQ(probe(shot, 1, 0), play_fixture::kMistake);
+    EXPECT_FLOAT_EQ(gameplay->view().marksShown(), 1.0f);
+    drag(1, 0, 2, 4, 2);
+    drag(1, 2, 0, 2, 1);
+    drag(1, 2, 3, 2, 4);
+    settle(0.5f);
+    ASSERT_TRUE(gameplay->ended);
+    settle(2.5f);  // the sweep lasts end_level_time (1.5 s), each cell's shine half a second
+    EXPECT_FLOAT_EQ(gameplay->view().marksShown(), 0.0f);
+    shot = stage.draw([&] { gameplay->draw(); });
+    EXPECT_NE(probe(shot, 0, 0), play_fixture::kCross);
+    EXPECT_NE(probe(shot, 1, 0), play_fixture::kMistake);
+    EXPECT_EQ(probe(shot, 2, 2), play_fixture::kInk) << "the picture stays";
+    // A new level shows its marks again.
+    ASSERT_TRUE(start({kPlus}, "again.xml"));
+    EXPECT_FLOAT_EQ(gameplay->view().marksShown(), 1.0f);
+}
+
+TEST_F(PlayTest, TheLevelShowsItsClockAndTheMistakesLeft) {
+    ASSERT_TRUE(start({kPlus}));
+    gameplay->view().setMistakesFormat(u"left: %i");
+    settle(65.2f);
+    click(1, 0, 0);  // one mistake of the three allowed
+    settle();
+    const kit::Screenshot shot = stage.draw([&] { gameplay->draw(); });
+    EXPECT_EQ(gameplay->view().clockText(), u"01:06");
+    EXPECT_EQ(gameplay->view().mistakesLeftText(), u"left: 2");
+    // Both drawn where the ambient file puts them (the block font's glyphs are solid).
+    EXPECT_EQ(shot.argb(33, 120), play_fixture::kClue);
+    EXPECT_EQ(shot.argb(33, 150), play_fixture::kClue);
+}
+
+TEST_F(PlayTest, WithAutoCrossAFinishedLineGetsItsRestCrossedInTheSameUndoStep) {
+    struct Case {
+        bool option;
+        bool crossed;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.option ? "option on" : "option off");
+        host.crossFinished = c.option;
+        ASSERT_TRUE(start({kPlus}));
+        click(1, 2, 0);  // row 0 reads "1": done, its four other cells are empty
+        settle();
+        for (int x : {0, 1, 3, 4}) EXPECT_EQ(cell(x, 0).opened, c.crossed) << x;
+        EXPECT_EQ(gameplay->errorsMade, 0);
+        EXPECT_EQ(gameplay->levelMoney, 2) << "crossing pays nothing";
+        EXPECT_EQ(gameplay->process().history().size(), 1u);
+        gameplay->keyboard().keyDown('Z', false, true);
+        for (int x = 0; x < 5; ++x) EXPECT_FALSE(cell(x, 0).opened) << "one undo takes the crossing back too";
+        gameplay->close();
+    }
+}
+
+TEST_F(PlayTest, RedoPaysAndCountsNothingAgain) {
+    ASSERT_TRUE(start({kPlus}));
+    click(1, 2, 0);
+    click(1, 0, 0);  // a mistake
+    settle();
+    ASSERT_EQ(gameplay->levelMoney, 2);
+    gcKeyboardPlay& keys = gameplay->keyboard();
+    keys.keyDown('Z', false, true);
+    keys.keyDown('Z', false, true);
+    const int errors = gameplay->errorsMade;
+    const int money = gameplay->levelMoney;
+    keys.keyDown('Y', false, true);
+    keys.keyDown('Y', false, true);
+    settle();
+    EXPECT_TRUE(cell(2, 0).opened && cell(0, 0).opened);
+    EXPECT_EQ(gameplay->errorsMade, errors);
+    EXPECT_EQ(gameplay->levelMoney, money);
 }

@@ -136,6 +136,36 @@ TEST_F(KeyboardPlay, TabSwitchesTheModeHUsesAHintAndPauseStopsTheKeys) {
     EXPECT_TRUE(key(VK::kSpace));
 }
 
+// Space and Z always fill and X always crosses: the switch decides only what the mouse's left
+// button and a Shift line do.
+TEST_F(KeyboardPlay, KeysKeepTheirModeWhateverTheSwitchShowsAndRedoFollowsUndo) {
+    key(VK::kTab);
+    ASSERT_FALSE(gameplay->controls().checkMode());
+    key(VK::kRight);
+    key(VK::kSpace);  // (0, 0) is a picture cell
+    key(VK::kDown);
+    key('X');  // (0, 1) is empty
+    settle();
+    EXPECT_TRUE(cell(0, 0).opened && cell(0, 0).openedCorrectly);
+    EXPECT_TRUE(cell(0, 1).opened && cell(0, 1).openedCorrectly);
+    EXPECT_EQ(gameplay->errorsMade, 0);
+    key(VK::kTab);
+    key('X');  // the switch back on filling: X still crosses, and clears the cross it finds
+    EXPECT_FALSE(cell(0, 1).opened);
+
+    struct Case {
+        std::int32_t code;
+        bool shift;
+        bool open;  // (0, 1) afterwards
+    };
+    // Ctrl+Z takes the clearing back, Ctrl+Y does it again, Ctrl+Z and Ctrl+Shift+Z the same.
+    for (const Case& c : {Case{'Z', false, true}, Case{'Y', false, false}, Case{'Z', false, true}, Case{'Z', true, false}}) {
+        EXPECT_TRUE(key(c.code, c.shift, true));
+        EXPECT_EQ(cell(0, 1).opened, c.open) << static_cast<char>(c.code) << (c.shift ? " with Shift" : "");
+    }
+    EXPECT_TRUE(cell(0, 0).opened) << "the step before stays";
+}
+
 TEST_F(KeyboardPlay, MouseAndKeysMix) {
     click(1, 0, 0);
     key(VK::kRight);

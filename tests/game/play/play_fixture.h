@@ -23,6 +23,7 @@ constexpr std::uint32_t kInk = 0xFF101010u;
 constexpr std::uint32_t kCross = 0xFFC00000u;
 constexpr std::uint32_t kBlock = 0xFF707070u;
 constexpr std::uint32_t kClue = 0xFF00C000u;
+constexpr std::uint32_t kMistake = 0xFFFF8000u;
 
 struct LevelShape {
     std::vector<std::string> rows;
@@ -78,6 +79,8 @@ public:
     KCPropertyMap* statistics() override { return &stats; }
     void addStat(const std::string& key, int amount) override { stats.setInt(key, stats.find(key).asInt + amount); }
     void resetStat(const std::string& key) override { stats.setInt(key, 0); }
+    bool crossFinished = false;  // the player's auto-cross option
+    bool autoCross() const override { return crossFinished; }
     int lives() const override { return 5; }
     KCPackManager* packs() override { return nullptr; }
     GG_UNLOCK_RULES unlockRules() const override { return {}; }
@@ -107,6 +110,7 @@ inline void addComponents(kit::TextureRoot& textures) {
     textures.addImage("select.png", 30, 30, 0x802080FFu);
     textures.addImage("square.png", 30, 30, kInk);
     textures.addImage("cross.png", 30, 30, kCross);
+    textures.addImage("mistake.png", 30, 30, kMistake);
     textures.addImage("mark.png", 20, 20, 0xFFFF0000u);
     textures.addImage("lock.png", 20, 20, 0xFF0000FFu);
     textures.addImage("frame.png", 8, 8, 0xFF303030u);
@@ -122,13 +126,16 @@ inline void addComponents(kit::TextureRoot& textures) {
                      "<error_panel pos='30 30' grid='5 1' interval='4 0' ping='0.5'>"
                      "<sprite><FILE>mark.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><ANIMATION frames='1' fps='1' loop='false'/></sprite>"
                      "<sprite_lock><FILE>lock.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT></sprite_lock></error_panel>"
-                     "<sunime fntName='clue' fntColor='FFFFFFFF' pos='40 80'/></a>");
+                     "<sunime fntName='clue' fntColor='FFFFFFFF' pos='40 80'/>"
+                     "<clock fntName='clue' fntColor='FF00C000' fntHotSpot='HS_ML' pos='30 120'/>"
+                     "<mistakes_left fntName='clue' fntColor='FF00C000' fntHotSpot='HS_ML' pos='30 150'/></a>");
     const std::string panel = "font='clue' font_color='FF00C000' font_cross='FF006000' interval='12'";
     textures.addFile("numbers.xml", "<n><left " + panel + " shift_first='10 0'/><top " + panel + " shift_first='0 10'/></n>");
     textures.addFile("effects.xml",
                      "<e><animations>"
                      "<a name='square'><FILE>square.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><ANIMATION frames='1' fps='10' loop='false'/></a>"
                      "<a name='cross'><FILE>cross.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><ANIMATION frames='1' fps='10' loop='false'/></a>"
+                     "<a name='mistake'><FILE>mistake.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><ANIMATION frames='1' fps='1' loop='false'/></a>"
                      "<a name='end_level'><FILE>hint.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><ANIMATION frames='2' fps='4' loop='false'/></a>"
                      "<a name='hint'><FILE>hint.png</FILE><HOT_SPOT>HS_MID</HOT_SPOT><POS>900 100</POS><ANIMATION frames='1' fps='1'/></a>"
                      "</animations><font_selected fntName='clue' fntColor='FFFFFFFF'/>"

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/core/callbacks.h"
 #include "engine/core/repository.h"
@@ -316,6 +317,113 @@ TEST_F(ShippedPlay, EveryShippedLevelFitsTheScreenWithItsClues) {
         }
     }
     EXPECT_GT(levels, 30);
+}
+
+// Every clue number of every shipped level, and of a busy 30 x 30 picture, as the view draws
+// it: inside its own row or column, apart from its neighbours by more than the room between
+// two digits (so that "14" and "12" never read as "1412"), inside its ear, and each ear no
+// thicker than its numbers need.
+TEST_F(ShippedPlay, EveryClueNumberReadsAloneAndTheEarsFitTheirNumbers) {
+    constexpr float kApart = 4.0f;   // between two numbers next to each other
+    constexpr float kMargin = 24.0f; // an ear beyond the farthest number
+    std::vector<GG_DRAWN_CLUE> drawn;
+    gameplay->view().clueDrawn = [&](const GG_DRAWN_CLUE& clue) { drawn.push_back(clue); };
+    const auto check = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        drawn.clear();
+        screen.renderer().beginFrame();
+        gameplay->draw();
+        screen.renderer().endFrame();
+        const GG_GRID& grid = gameplay->process().grid();
+        const GG_GRID_GEOMETRY& g = gameplay->view().geometry();
+        std::size_t expected = 0;
+        for (int r = 0; r < grid.rows(); ++r) expected += gameplay->process().numbers().clues({true, r}).size();
+        for (int c = 0; c < grid.columns(); ++c) expected += gameplay->process().numbers().clues({false, c}).size();
+        ASSERT_EQ(drawn.size(), expected);
+        float reachLeft = 0.0f;
+        float reachTop = 0.0f;
+        std::map<std::pair<bool, int>, std::vector<GG_INK_BOX>> lines;
+        for (const GG_DRAWN_CLUE& clue : drawn) {
+            const gcElement& first = *gameplay->process().cellAt(clue.alongRows ? 0 : clue.line, clue.alongRows ? clue.line : 0);
+            const GG_INK_BOX& b = clue.box;
+            if (clue.alongRows) {
+                EXPECT_GE(b.top, first.topLeft.y - 0.5f) << "row " << clue.line;
+                EXPECT_LE(b.bottom, first.topLeft.y + static_cast<float>(first.height) + 0.5f) << "row " << clue.line;
+                EXPECT_LE(b.right, g.left);
+                reachLeft = std::max(reachLeft, g.left - b.left);
+            } else {
+                EXPECT_GE(b.left, first.topLeft.x - 0.5f) << "column " << clue.line;
+                EXPECT_LE(b.right, first.topLeft.x + static_cast<float>(first.width) + 0.5f) << "column " << clue.line;
+                EXPECT_LE(b.bottom, g.top);
+                reachTop = std::max(reachTop, g.top - b.top);
+            }
+            lines[{clue.alongRows, clue.line}].push_back(b);
+        }
+        for (const auto& [key, boxes] : lines) {
+            const auto& [rows, line] = key;
+            // Within a line, from the last (nearest) to the first: apart along the line.
+            for (std::size_t k = 0; k + 1 < boxes.size(); ++k) {
+                const float gap = rows ? boxes[k + 1].left - boxes[k].right : boxes[k + 1].top - boxes[k].bottom;
+                EXPECT_GE(gap, rows ? kApart : 1.0f) << (rows ? "row " : "column ") << line << " number " << k;
+            }
+            // Next to the numbers of the neighbouring line, where they stand side by side.
+            const auto next = lines.find({rows, line + 1});
+            if (next == lines.end()) continue;
+            for (const GG_INK_BOX& a : boxes) {
+                for (const GG_INK_BOX& b : next->second) {
+                    const bool sideBySide = rows ? (a.left < b.right && b.left < a.right) : (a.top < b.bottom && b.top < a.bottom);
+                    if (!sideBySide) continue;
+                    EXPECT_GE(rows ? b.top - a.bottom : b.left - a.right, rows ? 0.0f : kApart)
+                        << (rows ? "rows " : "columns ") << line << " and " << line + 1;
+                }
+            }
+        }
+        EXPECT_LE(reachLeft, gameplay->view().leftEarSize());
+        EXPECT_LE(reachTop, gameplay->view().topEarSize());
+        EXPECT_LE(gameplay->view().leftEarSize(), reachLeft + kMargin);
+        EXPECT_LE(gameplay->view().topEarSize(), reachTop + kMargin);
+        EXPECT_TRUE(gameplay->view().cluesOnScreen(1024.0f, 768.0f));
+    };
+    int levels = 0;
+    for (int kind : {GEPackKind::Normal, GEPackKind::Tutorial}) {
+        for (const auto& pack : host.manager.packs(kind)) {
+            for (std::size_t i = 0; i < pack->levelCount(); ++i) {
+                const KCLevel& level = *pack->level(i);
+                host.manager.selectLevel(level.name());
+                ASSERT_TRUE(gameplay->loadLevel(level.path())) << gameplay->lastError();
+                gameplay->prepareGraphics();
+                check(level.path());
+                ++levels;
+            }
+        }
+    }
+    EXPECT_GT(levels, 30);
+
+    // 30 x 30 with the smallest cells: two-digit column numbers next to each other.
+    kit::TempRoot folder;
+    std::vector<std::string> rows;
+    // Columns read "10 10 8" or "10 10", rows "30", "0" or "15".
+    for (int r = 0; r < 30; ++r) {
+        rows.push_back(r == 10 || r == 21 ? std::string(30, '.') : r < 22 ? std::string(30, '#') : std::string(15, '#') + std::string(15, '.'));
+    }
+    play_fixture::LevelShape shape{rows, 18, 0, 616.0f, 460.0f};
+    std::string xml = play_fixture::levelXml(shape);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"block.png", "data/share/image/gui block_18.png"},
+                                   {"select.png", "data/share/image/gui select_fill.png"}}) {
+        for (std::size_t at = xml.find(from); at != std::string::npos; at = xml.find(from, at + to.size())) xml.replace(at, from.size(), to);
+    }
+    struct Remove {
+        std::string path;
+        ~Remove() { std::filesystem::remove(path); }
+    } remove{std::string(TESSALUNE_BINARY_DIR) + "/Resources/clues_30.xml"};
+    folder.write("clues_30.xml", xml);
+    std::filesystem::copy_file(folder / "clues_30.xml", remove.path, std::filesystem::copy_options::overwrite_existing);
+    gRepository->mount("");
+    ASSERT_TRUE(gameplay->loadLevel("clues_30.xml")) << gameplay->lastError();
+    gameplay->prepareGraphics();
+    check("30 x 30");
+    shot("clues_30");
+    gameplay->view().clueDrawn = nullptr;
 }
 
 // Pictures of 20, 25 and 30 cells a side with the templates of their size: the grid, its

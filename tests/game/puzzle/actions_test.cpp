@@ -38,6 +38,8 @@ public:
         listen(GEEvent::OpenFinishedWithErrors, this, &Recorder::cells<GEEvent::OpenFinishedWithErrors>);
         listen(GEEvent::OpenUndone, this, &Recorder::cells<GEEvent::OpenUndone>);
         listen(GEEvent::HintUsed, this, &Recorder::plain<GEEvent::HintUsed>);
+        listen(GEEvent::CellsCleared, this, &Recorder::cells<GEEvent::CellsCleared>);
+        listen(GEEvent::CellsRestored, this, &Recorder::cells<GEEvent::CellsRestored>);
         events.addListener(this);
     }
 
@@ -423,4 +425,95 @@ TEST_F(Actions, LeavingTheLevelFromACellReactionIsSafe) {
             EXPECT_NE(number, GEEvent::OpenFinishedWithErrors);
         }
     }
+}
+
+TEST_F(Actions, RedoBringsAnUndoneStepBackWithoutOpeningItAnew) {
+    start({"##.##"});
+    drag({0, 0}, {2, 0});  // the third cell is filled by mistake
+    runFrames(5);
+    recorder.log.clear();
+    ASSERT_TRUE(process.undo());
+    EXPECT_EQ(process.history().redoable(), 1u);
+    ASSERT_TRUE(process.redo());
+    // Back as it was, announced as restored: no opening, no error, no finish events.
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"22:[0,0 1,0 2,0 ]", "41:[0,0 1,0 2,0 ]"}));
+    for (int x = 0; x < 3; ++x) EXPECT_TRUE(process.cellAt(x, 0)->opened) << x;
+    EXPECT_FALSE(process.cellAt(2, 0)->openedCorrectly);
+    EXPECT_TRUE(process.numbers().clues({true, 0})[0].done);
+    EXPECT_EQ(process.cells(GECellSet::FilledAndOpened).size(), 2u);
+    EXPECT_FALSE(process.redo()) << "nothing more to redo";
+
+    // Undo again, then a new step: what could be redone is gone.
+    ASSERT_TRUE(process.undo());
+    drag({4, 0}, {4, 0});
+    EXPECT_EQ(process.history().redoable(), 0u);
+    EXPECT_FALSE(process.redo());
+    // A scripted undo is not the player's to redo.
+    runFrames(5);
+    process.processCommand({"undo"});
+    EXPECT_FALSE(process.redo());
+}
+
+TEST_F(Actions, ClickingAMarkAgainInItsOwnModeClearsItAsOneUndoableStep) {
+    start({"##.##"});
+    drag({0, 0}, {3, 0}, 1);  // fills 0..3; (2, 0) is a mistake and shows a cross
+    runFrames(5);
+    recorder.log.clear();
+    // Fill mode on a filled cell: a clearing of the drag's filled cells only.
+    drag({1, 0}, {3, 0}, 1);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"12:1,0:100", "13:1,0:100", "14:3,0:100", "15:3,0:100",
+                                                      "40:[1,0 3,0 ]"}));
+    EXPECT_TRUE(process.cellAt(0, 0)->opened);
+    EXPECT_FALSE(process.cellAt(1, 0)->opened);
+    EXPECT_TRUE(process.cellAt(2, 0)->opened) << "shows a cross: not cleared in fill mode";
+    EXPECT_FALSE(process.numbers().clues({true, 0})[0].done);
+    EXPECT_EQ(process.cells(GECellSet::FilledAndOpened).size(), 1u);
+    EXPECT_EQ(process.history().size(), 2u);
+
+    // Cross mode on the cross clears it; cross mode on a filled cell does nothing.
+    process.buttonDown(2, at(2, 0, 0, 1));
+    process.buttonUp(2, at(2, 0, 0, -1));
+    EXPECT_FALSE(process.cellAt(2, 0)->opened);
+    process.buttonDown(2, at(0, 0, 0, 1));
+    process.buttonUp(2, at(0, 0, 0, -1));
+    EXPECT_TRUE(process.cellAt(0, 0)->opened);
+    EXPECT_EQ(process.history().size(), 3u);
+
+    // Undo brings the marks back as they were; redo clears them again.
+    recorder.log.clear();
+    ASSERT_TRUE(process.undo());
+    ASSERT_TRUE(process.undo());
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"41:[2,0 ]", "41:[1,0 3,0 ]"}));
+    EXPECT_TRUE(process.numbers().clues({true, 0})[0].done);
+    EXPECT_FALSE(process.cellAt(2, 0)->openedCorrectly);
+    ASSERT_TRUE(process.redo());
+    EXPECT_FALSE(process.cellAt(1, 0)->opened);
+
+    // Where clearing is off (the tutorial), a press on a mark opens nothing and clears nothing.
+    process.clearing = false;
+    drag({0, 0}, {0, 0}, 1);
+    EXPECT_TRUE(process.cellAt(0, 0)->opened);
+}
+
+TEST_F(Actions, FinishedLinesAreCrossedWithinTheStepThatFinishedThem) {
+    start({"#.#..", ".....", "#...."});
+    drag({0, 0}, {0, 0});
+    drag({2, 0}, {2, 0});
+    runFrames(5);
+    ASSERT_TRUE(process.numbers().clues({true, 0})[1].done);
+    const gcCellList& last = dynamic_cast<const gcCommand_Open&>(*process.history().at(1)->commands[0]).cells();
+    recorder.log.clear();
+    ASSERT_TRUE(process.crossFinishedLines(last));
+    runFrames(5);
+    // Row 0's rest, and column 2 (clue 1, done), all empty: crossed, never an error.
+    for (const auto& [x, y] : {std::pair{1, 0}, {3, 0}, {4, 0}, {2, 1}, {2, 2}}) {
+        EXPECT_TRUE(process.cellAt(x, y)->opened && process.cellAt(x, y)->openedCorrectly) << x << "," << y;
+    }
+    EXPECT_FALSE(process.cellAt(0, 1)->opened) << "column 0 is not done yet";
+    EXPECT_EQ(recorder.numbers().back(), GEEvent::OpenFinished);
+    EXPECT_EQ(process.history().size(), 2u) << "the crossing joined the step of (2, 0)";
+    ASSERT_TRUE(process.undo());
+    EXPECT_FALSE(process.cellAt(2, 0)->opened);
+    EXPECT_FALSE(process.cellAt(4, 0)->opened);
+    EXPECT_FALSE(process.crossFinishedLines(last)) << "nothing is finished any more";
 }

@@ -256,10 +256,10 @@ TEST_F(PlayerPackTest, PlayableLevelsLoadForPlayAndTheOthersCarryTheirReason) {
     GG_PARSE_ERROR error;
     ASSERT_TRUE(process.startLevelResource(*repository, heart->path(), &error)) << error.message;
     EXPECT_EQ(process.grid().elSize.x, 56);
-    // The grid view lays out whole blocks of 5: the heart gets an empty fifth row.
+    // At its own size: no empty lines reading "0" are added up to a whole block.
     EXPECT_EQ(process.grid().columns(), 5);
-    EXPECT_EQ(process.grid().rows(), 5);
-    EXPECT_EQ(process.level().picture().toText(), ".#.#.\n#####\n.###.\n..#..\n.....\n");
+    EXPECT_EQ(process.grid().rows(), 4);
+    EXPECT_EQ(process.level().picture().toText(), ".#.#.\n#####\n.###.\n..#..\n");
 }
 
 // A file name may hold any byte; what reaches the list and the saved profile is text.
