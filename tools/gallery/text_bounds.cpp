@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <limits>
 
 #include "engine/core/utf16.h"
 #include "engine/gui/pages/pages.h"
 #include "engine/gui/widgets/button5.h"
 #include "engine/gui/widgets/gui_image.h"
+#include "engine/gui/widgets/page_number.h"
 #include "engine/gui/widgets/panel.h"
 #include "engine/gui/widgets/panel9.h"
 #include "engine/gui/widgets/wlabel.h"
@@ -96,9 +98,25 @@ struct Checker {
         }
     }
 
+    // A button must be whole on the screen to be pressed where it shows.
+    void button(const KEZ::KC_GUI_BUTTON5* button) {
+        if (button == nullptr || button->visible == 0 || !button->quad) return;
+        Rect body;
+        addMesh(body, button->quad->mesh);
+        if (body.empty()) return;
+        if (body.left < -slack || body.top < -slack || body.right > width + slack || body.bottom > height + slack) {
+            faults->push_back({"button " + std::to_string(button->id), "off the screen: " + sizeText(body)});
+        }
+    }
+
     void tree(const KEZ::KC_GUI_OBJECT& object) {
         if (object.visible == 0) return;
         if (const auto* l = dynamic_cast<const KEZ::KC_GUI_WLABEL*>(&object)) label(*l);
+        button(dynamic_cast<const KEZ::KC_GUI_BUTTON5*>(&object));
+        if (const auto* pages = dynamic_cast<const KEZ::KCGUI_PageNumber*>(&object)) {
+            button(pages->previous.get());
+            button(pages->next.get());
+        }
         for (const auto& child : object.children) tree(*child);
     }
 
