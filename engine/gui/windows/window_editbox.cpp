@@ -44,10 +44,11 @@ void KCWindow_Editbox::setOkEnabled(bool enabled) {
     }
     if (okButton == nullptr) return;
     if (enabled) {
-        okButton->setState(0);
+        // A button already usable keeps its state (lit or pressed under the pointer).
+        if (okButton->state == KC_GUI_BUTTON5::kDisabled) okButton->setState(KC_GUI_BUTTON5::kNormal);
         return;
     }
-    okButton->setState(4);
+    okButton->setState(KC_GUI_BUTTON5::kDisabled);
     const bool hasText = textBox != nullptr && !textBox->edit.text.empty();
     if (errorLabel != nullptr && hasText) {
         errorLabel->visible = 1;
@@ -71,7 +72,8 @@ bool KCWindow_Editbox::validate() {
 // so a key answering the box (Enter) meets the text as it is.
 std::int32_t KCWindow_Editbox::onButtonDown(std::int32_t argument) {
     const std::int32_t result = KCWindow::onButtonDown(argument);
-    if (busy == 0) validate();
+    constexpr std::int32_t kLeft = 1, kRight = 2, kMiddle = 4;  // buttons type nothing
+    if (busy == 0 && argument != kLeft && argument != kRight && argument != kMiddle) validate();
     return result;
 }
 
