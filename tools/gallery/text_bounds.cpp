@@ -77,6 +77,8 @@ std::string sizeText(const Rect& r) {
 struct Checker {
     float width, height, slack;
     std::vector<GG_TEXT_FAULT>* faults;
+    Rect card;  // a page item's own rectangle: the box of texts that sit on no widget of theirs
+    bool offPage = false;  // an item of another page: measured against its box only
 
     void label(const KEZ::KC_GUI_WLABEL& label) {
         if (label.visible == 0 || label.loaded == 0 || label.text.empty() || label.font.quadCount() == 0) return;
@@ -84,23 +86,25 @@ struct Checker {
         addVertices(text, label.font.vertices.data(), 4u * label.font.quadCount(), &label.font.transform);
         if (text.empty()) return;
         const std::string words = KEZ::utf16ToUtf8(label.text);
+        Rect box = card;
         for (const KEZ::KC_GUI_OBJECT* up = label.parent; up != nullptr; up = up->parent) {
-            const Rect box = bodyOf(*up);
-            if (box.empty()) continue;
-            if (text.left < box.left - slack || text.right > box.right + slack || text.top < box.top - slack ||
-                text.bottom > box.bottom + slack) {
-                faults->push_back({words, "past its box: text " + sizeText(text) + ", box " + sizeText(box)});
-            }
+            const Rect body = bodyOf(*up);
+            if (body.empty()) continue;
+            box = body;
             break;
         }
-        if (text.left < 0.0f || text.top < 0.0f || text.right > width || text.bottom > height) {
+        if (!box.empty() && (text.left < box.left - slack || text.right > box.right + slack ||
+                             text.top < box.top - slack || text.bottom > box.bottom + slack)) {
+            faults->push_back({words, "past its box: text " + sizeText(text) + ", box " + sizeText(box)});
+        }
+        if (!offPage && (text.left < 0.0f || text.top < 0.0f || text.right > width || text.bottom > height)) {
             faults->push_back({words, "off the screen: text " + sizeText(text)});
         }
     }
 
     // A button must be whole on the screen to be pressed where it shows.
     void button(const KEZ::KC_GUI_BUTTON5* button) {
-        if (button == nullptr || button->visible == 0 || !button->quad) return;
+        if (offPage || button == nullptr || button->visible == 0 || !button->quad) return;
         Rect body;
         addMesh(body, button->quad->mesh);
         if (body.empty()) return;
@@ -120,13 +124,22 @@ struct Checker {
         for (const auto& child : object.children) tree(*child);
     }
 
+    // Every item against its card; those of the page shown against the screen too.
     void pages(const KCPages& list) {
         const auto perPage = static_cast<std::size_t>(std::max(0, list.itemsPerPage()));
         const std::size_t first = perPage * static_cast<std::size_t>(std::max(0, list.currentPage));
-        for (std::size_t i = first; i < list.size() && i < first + perPage; ++i) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            offPage = i < first || i >= first + perPage;
             const KCPagesItem* item = list.at(i);
-            if (item != nullptr && item->gui) tree(*item->gui->root);
+            if (item == nullptr || !item->gui) continue;
+            const KCTransform at = item->gui->root->transform->flattened();
+            card = Rect{};
+            card.add(at.posX - static_cast<float>(item->width) * 0.5f, at.posY - static_cast<float>(item->height) * 0.5f);
+            card.add(at.posX + static_cast<float>(item->width) * 0.5f, at.posY + static_cast<float>(item->height) * 0.5f);
+            tree(*item->gui->root);
+            card = Rect{};
         }
+        offPage = false;
     }
 };
 
@@ -135,7 +148,7 @@ struct Checker {
 std::vector<GG_TEXT_FAULT> textFaults(const KEZ::KCWindow& window, float screenWidth, float screenHeight,
                                       float slack) {
     std::vector<GG_TEXT_FAULT> faults;
-    Checker checker{screenWidth, screenHeight, slack, &faults};
+    Checker checker{screenWidth, screenHeight, slack, &faults, {}};
     checker.tree(*window.gui->root);
     for (const auto& bot : window.bots.bots) {
         if (const auto* list = dynamic_cast<const KCPages*>(bot.get())) checker.pages(*list);
