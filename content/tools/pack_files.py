@@ -48,7 +48,8 @@ def image(id_, texture, w, h, x, y, texel=None):
 def level_item(pack, name):
     """One level button. The level list shows object 1 or 2 by whether the level is open,
     object 3 on the next level to play, writes the number into label 4 and shows the earned
-    stars in images 5 to 7 (left half of star.png empty, right half full)."""
+    stars in images 5 to 7 (left half of star.png empty, right half full), and once the level
+    is solved the title (a string key) in label 8."""
     lines = [f'  <item size="{ITEM} {ITEM}">', "    <GUI>"]
     lines += image(1, "item_level_open.png", ITEM, ITEM, 0, 0)
     lines += image(2, "item_level_closed.png", ITEM, ITEM, 0, 0)
@@ -58,9 +59,13 @@ def level_item(pack, name):
               "        <POSITION>0 -14</POSITION>", "      </WLABEL>"]
     for i in range(3):
         lines += image(5 + i, "star.png", 32, 32, (i - 1) * 34, 40, "0 0 0.5 1")
+    lines += [f'      <WLABEL ID="8" FONT="{FONT}small.xml" FONT_TEXTURE="{FONT}small.png"'
+              ' TEXT="" HOT_SPOT="4" FONT_COLOR="FF6E6457">',
+              "        <POSITION>0 -50</POSITION>", "      </WLABEL>"]
     lines += ["    </GUI>", "    <property>"]
     for key, value in (("gui_open", 1), ("gui_close", 2), ("gui_active", 3), ("gui_number", 4),
-                       ("gui_star", 5), ("preview", f"{pack}/image {name}.png")):
+                       ("gui_star", 5), ("gui_title", 8), ("title", f"level_title_{pack}_{name}"),
+                       ("preview", f"{pack}/image {name}.png")):
         lines.append(f'      <param key="{key}" value={quoteattr(str(value))}/>')
     lines += ["    </property>", "  </item>"]
     return lines

@@ -121,6 +121,13 @@ void KCSystemWindow::setDisplayMode(std::int32_t w, std::int32_t h, bool fullscr
     keepDesktopResolution = keep;
     if (handle != nullptr) {
         if (fullscreen) {
+            // Full screen is a request to the window manager; without one nobody moves or
+            // sizes the window, and SDL would still take it for desktop-sized (the picture
+            // drawn for the desktop, shown through a smaller window). So the window is made
+            // a borderless one covering the desktop first, which holds in both cases.
+            SDL_SetWindowBordered(handle, SDL_FALSE);
+            SDL_SetWindowPosition(handle, 0, 0);
+            SDL_SetWindowSize(handle, desktopWidth, desktopHeight);
             SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN_DESKTOP);
             SDL_SetWindowAlwaysOnTop(handle, SDL_TRUE);
         } else {

@@ -133,6 +133,11 @@ public:
     // A level is loaded and shown.
     bool levelPlaying() const;
     gcPlayer* createPlayer(const std::u16string& name);
+    // The profile the edition makes on a fresh start ("default_player"): the player never named
+    // it, so the title does not greet it as someone who came back.
+    static constexpr const char16_t* kDefaultPlayerName = u"player";
+    // A player made in this run (named in the name entry, or made by the game).
+    bool madeThisRun(const gcPlayer& player) const;
     // --- trophies, purchases and ads (flow/game_services.cpp) ------------------------------
     void onTrophyEarned(const std::string& key);
     void updateTrophies(gcPlayer* player);
@@ -192,6 +197,7 @@ public:
 
 private:
     gcContext& context_;
+    std::vector<std::u16string> madeThisRun_;  // names of the players made since the start
     std::unique_ptr<gcGameMenuContext> menuContext_;  // what the windows ask of the game
     std::unique_ptr<gcGameGameplayHost> gameplayHost_;  // what level play asks of the game
     std::unique_ptr<gcGameShopContext> shopContext_;    // what the shop and trophy windows ask

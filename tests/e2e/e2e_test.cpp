@@ -17,6 +17,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -172,9 +175,9 @@ class Game {
 public:
     // Starts the game on the display with a private per-user folder; its output goes to `log`.
     Game(const kit::XDisplay& x, const std::string& user, const std::string& log,
-         const std::vector<std::string>& options = {"-timings"})
+         const std::vector<std::string>& options = {"-timings"}, const char* display = "-windowed")
         : x_(x), log_(log) {
-        std::vector<std::string> args = {"tessalune", "-windowed", "-nosplash", "-lang", "en"};
+        std::vector<std::string> args = {"tessalune", display, "-nosplash", "-lang", "en"};
         args.insert(args.end(), options.begin(), options.end());
         pid_ = fork();
         if (pid_ == 0) {
@@ -235,6 +238,17 @@ public:
         std::this_thread::sleep_for(150ms);
     }
     void key(const std::string& name) const { x_.xdotool("key --window " + window_ + " " + name); }
+    // Where the game's window stands and how large it is on the display.
+    bool geometry(Point& at, Point& size) const {
+        const kit::CommandResult r = x_.xdotool("getwindowgeometry --shell " + window_);
+        auto value = [&](const char* key) {
+            const std::size_t p = r.output.find(std::string("\n") + key + "=");
+            return p == std::string::npos ? -1 : std::atoi(r.output.c_str() + p + std::strlen(key) + 2);
+        };
+        at = {value("X"), value("Y")};
+        size = {value("WIDTH"), value("HEIGHT")};
+        return r.exitCode == 0 && size.x > 0;
+    }
     // Types text as the keyboard does (to the window under the pointer).
     void type(const std::string& text) const {
         x_.xdotool("type --delay 120 " + kit::shellQuote(text));
@@ -268,6 +282,48 @@ private:
     std::string log_;
     pid_t pid_ = -1;
     std::string window_;
+};
+
+// ---- A window manager ----
+
+// openbox on the display, as on a desktop, until the object goes; ready once it manages the
+// screen (it has set the root window's supporting-WM check).
+class WindowManager {
+public:
+    explicit WindowManager(const kit::XDisplay& x) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, STDERR_FILENO);
+                dup2(null, STDOUT_FILENO);
+            }
+            setenv("DISPLAY", x.name().c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < giveUp && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            const kit::CommandResult r =
+                kit::runCommand("DISPLAY=" + x.name() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>&1");
+            if (r.output.find("window id") != std::string::npos) {
+                ready_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
 };
 
 // ---- Screenshots ----
@@ -487,6 +543,61 @@ TEST(EndToEnd, DemoModePlaysThreeLevelsThroughTheMenusAndQuits) {
     EXPECT_EQ(won, 3) << output;
     EXPECT_STRNE(players.child("Players").attribute("current").value(), "Demo");
     keepArtifacts(user.path(), logs.path());
+}
+
+// Under a window manager, as on a desktop, the title's buttons answer the first click: the
+// options open (once they did not, in run after run).
+TEST(EndToEnd, UnderAWindowManagerTheTitleOpensTheOptions) {
+    kit::XDisplay x;
+    ASSERT_TRUE(x.ready()) << x.problem();
+    WindowManager wm(x);
+    ASSERT_TRUE(wm.ready()) << "openbox did not start (scripts/setup-deps installs it)";
+    kit::TempRoot user;
+    kit::TempRoot logs;
+    const Point options = centredWindowButton("data/share/main/other/window_title.xml", 2);
+    Game game(x, user.path(), logs / "wm.log");
+    Shots camera(game, user / "Lumigrove/Tessalune/screenshots");
+    const KS_IMAGE title = startAndSettle(game, camera);
+    const KS_IMAGE after = clickAndWaitForChange(game, camera, title, options);
+    // The options panel covers the middle of the screen.
+    EXPECT_GT(differingPixels(title, after, {512, 384}, 150), 20000) << game.output();
+    EXPECT_EQ(game.quit(), 0) << game.output();
+    keepArtifacts(user.path(), logs.path());
+}
+
+// Full screen covers the whole display with a window manager and without one, and the
+// buttons are where the picture shows them: the title's Exit, then Yes, end the game.
+TEST(EndToEnd, FullScreenCoversTheDisplayWithAndWithoutAWindowManager) {
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with openbox" : "without a window manager");
+        kit::XDisplay x(1280, 1024);
+        ASSERT_TRUE(x.ready()) << x.problem();
+        std::unique_ptr<WindowManager> wm;
+        if (managed) {
+            wm = std::make_unique<WindowManager>(x);
+            ASSERT_TRUE(wm->ready()) << "openbox did not start (scripts/setup-deps installs it)";
+        }
+        kit::TempRoot user;
+        kit::TempRoot logs;
+        Game game(x, user.path(), logs / "full.log", {"-timings"}, "-fullscreen");
+        Shots camera(game, user / "Lumigrove/Tessalune/screenshots");
+        const KS_IMAGE title = startAndSettle(game, camera);
+        Point at, size;
+        ASSERT_TRUE(game.geometry(at, size));
+        EXPECT_EQ(at.x, 0);
+        EXPECT_EQ(at.y, 0);
+        EXPECT_EQ(size.x, 1280);
+        EXPECT_EQ(size.y, 1024);
+        // 1024 x 768 scaled by 1.25 fills the width; 32 pixels of bars above and below.
+        auto onDisplay = [](Point p) { return Point{p.x * 5 / 4, 32 + p.y * 5 / 4}; };
+        const KS_IMAGE asked = clickAndWaitForChange(
+            game, camera, title, onDisplay(centredWindowButton("data/share/main/other/window_title.xml", 3)));
+        (void)asked;
+        game.click(onDisplay(centredWindowButton("data/share/main/other/window_confirm_exit.xml", 3)));
+        EXPECT_EQ(game.waitForExit(60s), 0) << "the game did not end: its buttons are not where they show\n"
+                                            << game.output();
+        keepArtifacts(user.path(), logs.path());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // one PNG per window, for a person to look over the menus at once.
 //
 //   tessalune-gallery --resources build/dev/Resources --strings content/strings/en.tsv --out DIR
+//                     [--check texts]
+//
+// With "--check texts" every text that leaves its box (button, panel, card) or the screen is
+// named on stderr and the run fails, so a translation too long for its place is caught.
 //
 // The windows are the game's own classes over a sample game (one player, the real packs with
 // some progress); dialogs are drawn over the menu's desk as they appear in the game.
@@ -23,6 +27,7 @@
 #include "game/shell/level_windows/window_game_finish.h"
 #include "game/shell/menus/window_trophy_get.h"
 #include "tools/gallery/gallery_context.h"
+#include "tools/gallery/text_bounds.h"
 #include "tools/preview/preview_stage.h"
 
 namespace {
@@ -125,7 +130,9 @@ int main(int argc, char** argv) {
         if (window != nullptr) names.push_back(window->name);
     }
 
+    const bool checkTexts = args.count("check") != 0 && args["check"] == "texts";
     int written = 0;
+    int faults = 0;
     for (const std::string& name : names) {
         if (name == "Title_Top" || name == "Back" || name == "Fade_Transition") continue;
         closeAll(manager);
@@ -143,6 +150,13 @@ int main(int argc, char** argv) {
         const std::string out = args["out"] + "/" + name + ".png";
         if (!stage.render(0xFF000000u, [&] { manager.draw(); }, out, error)) return fail(error);
         ++written;
+        if (!checkTexts) continue;
+        for (const KEZ::KCWindow* shown : manager.shown) {
+            for (const GG_TEXT_FAULT& fault : textFaults(*shown, 1024.0f, 768.0f)) {
+                std::fprintf(stderr, "%s: \"%s\" %s\n", shown->name.c_str(), fault.text.c_str(), fault.place.c_str());
+                ++faults;
+            }
+        }
     }
     closeAll(manager);
     gcMenuContext::install(nullptr);
@@ -151,5 +165,6 @@ int main(int argc, char** argv) {
     context.packManager.releaseAll();
     KEZ::clearFontList();
     std::printf("tessalune-gallery: %d windows drawn into %s\n", written, args["out"].c_str());
+    if (faults > 0) return fail(std::to_string(faults) + " texts leave their box or the screen");
     return 0;
 }

@@ -208,6 +208,12 @@ void KCPages::setPosition(float x, float y) {
     transform.posZ = 0.0f;
     slide.moved = &transform;
     slide.setHome(transform);
+    // The grid now shows page 0: so do the list, its input and its indicator.
+    slide.bots.clear();
+    slide.current = slide.destination = 0;
+    currentPage = 0;
+    if (indicator != nullptr) indicator->setCurrentPage(0);
+    rebuildDrawTree();
 }
 
 void KCPages::setAlpha(float value) {
@@ -240,6 +246,7 @@ void KCPages::setPageIndicator(KCGUI_PageNumber* object) {
     indicator = object;
     if (indicator == nullptr) return;
     refreshIndicator();
+    indicator->setCurrentPage(currentPage);
     indicator->pageChanged.userData = reinterpret_cast<std::uintptr_t>(this);
     indicator->pageChanged.function = &KCPages::indicatorStep;
 }

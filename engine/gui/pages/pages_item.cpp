@@ -90,25 +90,30 @@ void KCPagesItem::draw() {
     if (gui) gui->drawLevels();
 }
 
-std::int32_t KCPagesItem::onButtonUp(std::int32_t) {
-    if (!gui) return 0;
-    gui->lastEvent = gui->root->dispatchButtonUp();
-    if (gui->lastEvent != nullptr) return KCResult::kStopOrBusy;
-    if (gInput == nullptr) return 0;
-    // A release anywhere on the item's rectangle counts as a click on the item.
+bool KCPagesItem::pointerOnItem() const {
+    if (!gui || gInput == nullptr) return false;
     const KCTransform world = gui->root->transform->flattened();
     const std::int32_t left = static_cast<std::int32_t>(world.posX) - width / 2;
     const std::int32_t top = static_cast<std::int32_t>(world.posY) - height / 2;
     const std::int32_t px = gInput->pointerX;
     const std::int32_t py = gInput->pointerY;
-    if (left <= px && px <= left + width && top <= py && py <= top + height) {
-        return KCResult::kStopOrBusy;
-    }
-    return 0;
+    return left <= px && px <= left + width && top <= py && py <= top + height;
+}
+
+std::int32_t KCPagesItem::onButtonUp(std::int32_t) {
+    if (!gui) return 0;
+    const bool pressed = pressed_;
+    pressed_ = false;
+    gui->lastEvent = gui->root->dispatchButtonUp();
+    if (gui->lastEvent != nullptr) return KCResult::kStopOrBusy;
+    // A click is a press and a release on the item's rectangle.
+    return pressed && pointerOnItem() ? KCResult::kStopOrBusy : 0;
 }
 
 std::int32_t KCPagesItem::onButtonDown(std::int32_t) {
-    if (gui) gui->lastEvent = gui->root->dispatchButtonDown();
+    if (!gui) return 0;
+    gui->lastEvent = gui->root->dispatchButtonDown();
+    pressed_ = pointerOnItem();
     return 0;
 }
 

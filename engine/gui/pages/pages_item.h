@@ -63,7 +63,8 @@ public:
     // Runs the tree's per-frame update (hover re-checks, switches, animations).
     virtual void update();
     // KCResult::kStopOrBusy when the release is a click on this item: one of its widgets
-    // reported an event, or the pointer lies on the item's rectangle. 0 otherwise.
+    // reported an event, or the button went down and came up on the item's rectangle. A
+    // release alone (its press went to another window, or fell outside) is no click.
     virtual std::int32_t onButtonUp(std::int32_t code);
     virtual std::int32_t onButtonDown(std::int32_t code);
     virtual std::int32_t onPointerMove();
@@ -71,6 +72,10 @@ public:
 
     // Shows or hides the widget numbered `id` together with everything inside it.
     void setWidgetVisible(std::int32_t id, bool flag);
+
+private:
+    bool pointerOnItem() const;
+    bool pressed_ = false;  // the button went down on the item and has not come up yet
 };
 
 // What a page list's owner provides: the items for description elements, and what it wants

@@ -58,6 +58,9 @@ bool KCSlideEffect::turnTo(std::int32_t page) {
         return false;
     }
     destination = page;
+    // One slide at a time: a turn during a slide (next, then back) takes over from where the
+    // grid stands, and the grid ends where the list says it is.
+    bots.clear();
     const KCTransform& anchor = anchors[static_cast<std::size_t>(page)];
     float distance = 0.0f;
     if (type == KTurnType::kHorizontal) {

@@ -128,7 +128,9 @@ KS_GUI_EVENT* KC_GUI_LISTBOX::onButtonDown() {
     if (focused == 0 || !leftWentDown()) return nullptr;
     if (!pointInside(inputPlace, pointerX, pointerY, inputArea)) return nullptr;
     const KCTransform world = transform->flattened();
-    selected = rowAt(pointerY, world.posY, panelHeight(), rowHeight, items.size());
+    const std::size_t below = items.size() - std::min(items.size(), static_cast<std::size_t>(firstRow));
+    const std::int32_t row = rowAt(pointerY, world.posY, panelHeight(), rowHeight, below);
+    selected = row < 0 ? -1 : firstRow + row;
     return report(7);
 }
 
@@ -140,6 +142,7 @@ KS_GUI_EVENT* KC_GUI_LISTBOX::onButtonUp() {
     } else if (gInput->wentUp(38)) {
         selected = stepSelection(selected, 38, items.size());
     }
+    scrollToSelected();
     return nullptr;
 }
 
@@ -155,16 +158,20 @@ void KC_GUI_LISTBOX::draw() {
     const float ph = panelHeight();
     const float pw = panelWidth();
     const KCTransform panelWorld = listPanel->transform->flattened();
-    const std::size_t rowsShown = std::min(items.size(), static_cast<std::size_t>(std::max(0, visibleCount)));
+    scrollTo(firstRow);  // items may have gone since the last scroll
+    const auto first = static_cast<std::size_t>(firstRow);
+    const std::size_t rowsShown = std::min(items.size() - std::min(items.size(), first),
+                                           static_cast<std::size_t>(std::max(0, visibleCount)));
     const float lineHeight = font ? static_cast<float>(font->lineHeight) : 0.0f;
     for (std::size_t i = 0; i < rowsShown; ++i) {
+        const std::size_t item = first + i;
         const float y = static_cast<float>(static_cast<std::int32_t>(i) * rowHeight) - ph * 0.5f +
                         static_cast<float>(rowHeight / 2);
         if (rowQuad) {
             rowQuad->transform().posY = y;
             rowQuad->draw();
         }
-        const bool isSelected = static_cast<std::int32_t>(i) == selected;
+        const bool isSelected = static_cast<std::int32_t>(item) == selected;
         if (isSelected && highlight) {
             highlight->transform().posY = y;
             highlight->draw();
@@ -178,7 +185,7 @@ void KC_GUI_LISTBOX::draw() {
                              (ph * 0.5f - static_cast<float>(rowHeight / 2) + lineHeight / 2.0f))) +
                          static_cast<float>(upperMargin);
         font->quad->transform().parent = nullptr;
-        font->draw(tx, ty, items[i]);
+        font->draw(tx, ty, items[item]);
     }
 }
 
@@ -191,10 +198,33 @@ const std::u16string* KC_GUI_LISTBOX::selectedText() const {
     return &items[static_cast<std::size_t>(selected)];
 }
 
+void KC_GUI_LISTBOX::scrollTo(std::int32_t row) {
+    const auto count = static_cast<std::int32_t>(std::min<std::size_t>(items.size(), 0x7FFFFFFF));
+    const std::int32_t lastTop = std::max(0, count - std::max(1, visibleCount));
+    firstRow = std::clamp(row, 0, lastTop);
+}
+
+void KC_GUI_LISTBOX::scrollToSelected() {
+    if (selected < 0) {
+        scrollTo(firstRow);
+    } else if (selected < firstRow) {
+        scrollTo(selected);
+    } else if (selected >= firstRow + std::max(1, visibleCount)) {
+        scrollTo(selected - std::max(1, visibleCount) + 1);
+    } else {
+        scrollTo(firstRow);
+    }
+}
+
+bool KC_GUI_LISTBOX::moreBelow() const {
+    return static_cast<std::size_t>(firstRow) + static_cast<std::size_t>(std::max(0, visibleCount)) < items.size();
+}
+
 void KC_GUI_LISTBOX::selectByText(const std::u16string& text) {
     for (std::size_t i = items.size(); i-- > 0;) {
         if (items[i] == text) {
             selected = static_cast<std::int32_t>(i);
+            scrollToSelected();
             return;
         }
     }

@@ -1,6 +1,7 @@
 // KC_GUI_LISTBOX: a list of text rows on a panel; a click selects the row under the pointer
 // (event 7), the up and down arrows move the selection while the pointer is over the list.
-// It shows its first `visibleCount` items and does not scroll.
+// It shows `visibleCount` rows from `firstRow` on and scrolls to keep the selection in view,
+// so every item can be reached however many there are.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     std::unique_ptr<KCQuad> rowQuad;
     float sliderDistance = 1.5f;
     std::vector<std::u16string> items;
+    std::int32_t firstRow = 0;  // the item drawn in the top row
     std::int32_t leftMargin = 0;
     std::int32_t upperMargin = 0;
     // A size given before the graphics exist (the description's SIZE), applied when they do.
@@ -68,6 +70,14 @@ public:
     // Selects the last item equal to `text`; unchanged when none is.
     void selectByText(const std::u16string& text);
     void setVisibleCount(std::int32_t n);
+    // Scrolls so that `row` is the top row, as far as the items reach (never past the last
+    // full page of rows).
+    void scrollTo(std::int32_t row);
+    // Scrolls as little as needed to bring the selected item into view.
+    void scrollToSelected();
+    // The items below the last row drawn, above the first.
+    bool moreBelow() const;
+    bool moreAbove() const { return firstRow > 0; }
     void setFontColor(std::uint32_t argb);
     // A row background texture drawn under `count` rows (0 = all).
     void setRowTexture(const std::string& name, std::int32_t count);

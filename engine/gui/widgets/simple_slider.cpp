@@ -84,6 +84,12 @@ KS_GUI_EVENT* KC_GUI_SIMPLE_SLIDER::onButtonDown() {
 KS_GUI_EVENT* KC_GUI_SIMPLE_SLIDER::onPointerMove() {
     eventCode = 0;
     if (dragging == 0) return nullptr;
+    // The release may never have reached the slider (a key closed its window mid-drag): a
+    // pointer moving with the button up ends the drag where it stands.
+    if (!leftHeld()) {
+        dragging = 0;
+        return report(8);
+    }
     moveRunnerTo(pointerX);
     return report(9);
 }

@@ -15,6 +15,7 @@ constexpr int kLeftButton = 1;
 
 bool leftWentDown() { return gInput != nullptr && gInput->wentDown(kLeftButton); }
 bool leftWentUp() { return gInput != nullptr && gInput->wentUp(kLeftButton); }
+bool leftHeld() { return gInput != nullptr && gInput->isDown(kLeftButton); }
 
 bool pointInside(const KCTransform& transform, float x, float y, const KS_HIT_RECT& rect) {
     const KCTransform world = transform.flattened();

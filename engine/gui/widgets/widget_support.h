@@ -27,6 +27,8 @@ struct KS_HIT_RECT {
 // The left button went down / up in this update (false without input).
 bool leftWentDown();
 bool leftWentUp();
+// The left button is held down now.
+bool leftHeld();
 
 // Whether the screen point (x, y), taken back through the inverse of the transform's world
 // placement (parents, position, rotation, scale), lies in `rect` (edges included).

@@ -201,10 +201,9 @@ void KCWindow::startEffect(bool opening, bool immediate) {
 }
 
 std::int32_t KCWindow::open(bool immediate) {
-    // A window on its way out may be called back: its hide effect is dropped and it opens
-    // again from where it is.
-    if (isOpen != 0 && !closing_) return 0;
-    closing_ = false;
+    // A window on its way out finishes leaving first (its closed step runs, a pending release
+    // of its graphics happens); the manager shows it again once it has left the stack.
+    if (isOpen != 0) return 0;
     effectBots.clear();
     onOpenBegin();
     onOpenBeginHook();

@@ -5,7 +5,8 @@
 //
 // Life cycle: created hidden -> open() runs the show effect (busy) -> rests (input reaches the
 // tree) -> close() runs the hide effect (busy) -> hidden; the manager then drops it from the
-// shown stack. A busy window takes no input.
+// shown stack. A busy window takes no input: one in its hide effect lets every input through
+// to the windows below (modal or not); a modal one in its show effect keeps it from them.
 #pragma once
 
 #include <pugixml.hpp>
@@ -72,6 +73,9 @@ public:
     std::uint8_t busy = 0;
     std::uint8_t releasePending = 0;
     std::uint32_t layer = 0;
+    // The layer the stack is ordered by: `layer`, raised for a dialog opened from a window of a
+    // higher layer to that window's, so that it comes above the window it was opened from.
+    std::uint32_t stackLayer = 0;
     float timeShow = 0.5f;
     float timeHide = 0.5f;
     float delayShow = 0.0f;

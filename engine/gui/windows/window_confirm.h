@@ -46,6 +46,11 @@ public:
         showMessage(text);
     }
 
+    // Shows `text` as the message instead, keeping the template for later setMessage calls.
+    void showText(const std::u16string& text) {
+        if (prepareTemplate()) showMessage(text);
+    }
+
 private:
     bool prepareTemplate();
     void showMessage(const std::u16string& text);

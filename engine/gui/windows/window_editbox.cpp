@@ -44,10 +44,11 @@ void KCWindow_Editbox::setOkEnabled(bool enabled) {
     }
     if (okButton == nullptr) return;
     if (enabled) {
-        okButton->setState(0);
+        // A button already usable keeps its state (lit or pressed under the pointer).
+        if (okButton->state == KC_GUI_BUTTON5::kDisabled) okButton->setState(KC_GUI_BUTTON5::kNormal);
         return;
     }
-    okButton->setState(4);
+    okButton->setState(KC_GUI_BUTTON5::kDisabled);
     const bool hasText = textBox != nullptr && !textBox->edit.text.empty();
     if (errorLabel != nullptr && hasText) {
         errorLabel->visible = 1;
@@ -55,18 +56,25 @@ void KCWindow_Editbox::setOkEnabled(bool enabled) {
     }
 }
 
-void KCWindow_Editbox::validate() {
-    if (textBox == nullptr) return;
+bool KCWindow_Editbox::validate() {
+    if (textBox == nullptr) return false;
     const std::u16string& text = textBox->edit.text;
-    if (text.empty()) {
-        setOkEnabled(false);
-    } else if (validator.function != nullptr) {
-        const bool accepted = validator.function(validator.user, text);
-        setOkEnabled(accepted);
+    bool accepted = !text.empty();
+    if (accepted && validator.function != nullptr) {
+        accepted = validator.function(validator.user, text);
         textBox->setFontColor(accepted ? textColor : textColorError);
-    } else {
-        setOkEnabled(true);
     }
+    setOkEnabled(accepted);
+    return accepted;
+}
+
+// Typing changes the text on the key's press: OK follows at once, not only at the release,
+// so a key answering the box (Enter) meets the text as it is.
+std::int32_t KCWindow_Editbox::onButtonDown(std::int32_t argument) {
+    const std::int32_t result = KCWindow::onButtonDown(argument);
+    constexpr std::int32_t kLeft = 1, kRight = 2, kMiddle = 4;  // buttons type nothing
+    if (busy == 0 && argument != kLeft && argument != kRight && argument != kMiddle) validate();
+    return result;
 }
 
 KS_GUI_EVENT* KCWindow_Editbox::onButtonUp(std::int32_t argument) {
@@ -78,6 +86,7 @@ KS_GUI_EVENT* KCWindow_Editbox::onButtonUp(std::int32_t argument) {
 void KCWindow_Editbox::onClick(std::int32_t object) {
     bool ok = false;
     if (object == 3) {
+        if (!validate()) return;  // stays open, its label saying why
         ok = true;
     } else if (object != 4) {
         return;

@@ -1,7 +1,8 @@
 // KCWindow_Editbox ("G_WINDOW_EDITBOX"): asks for a short text (a player name). Text box 2
 // keeps the keyboard focus and refuses spaces and punctuation; OK (button 3) is enabled only
 // for a non-empty text the validator accepts; label 5 tells why a typed text is refused.
-// Button 3 or 4 reports through the result hook and closes the window.
+// Button 3 or 4 reports through the result hook and closes the window; OK on a text that is
+// not accepted (Enter pressed with the last key still down) does nothing but show why.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,15 @@ public:
     void loadSettings(const pugi::xml_node& element) override;
     void onOpenBegin() override;
     void onOpened() override;
+    std::int32_t onButtonDown(std::int32_t argument) override;
     KS_GUI_EVENT* onButtonUp(std::int32_t argument) override;
     void onClick(std::int32_t object) override;
 
     void setOkEnabled(bool enabled);
 
 private:
-    void validate();
+    // Enables OK for the text as it stands; true when it is accepted.
+    bool validate();
 };
 
 }  // namespace KEZ

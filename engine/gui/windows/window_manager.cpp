@@ -95,7 +95,14 @@ KCWindow* KCWindowManager::findShown(const std::string& name) const {
 
 KCWindow* KCWindowManager::show(const std::string& name, bool immediate) {
     KCWindow* window = find(name);
-    if (window == nullptr || (window->isOpen != 0 && !window->closing())) return window;
+    if (window == nullptr) return nullptr;
+    if (window->closing()) {
+        if (std::find(reopen_.begin(), reopen_.end(), window) == reopen_.end()) reopen_.push_back(window);
+        return window;
+    }
+    if (window->isOpen != 0) return window;
+    window->stackLayer = window->layer;
+    if (window->modal != 0 && opener_ != nullptr) window->stackLayer = std::max(window->layer, opener_->stackLayer);
     if (window->loaded == 0) window->loadGraphics();
     window->open(immediate);
     // A window still on the stack (its hide effect ended but this frame's update has not
@@ -129,6 +136,8 @@ void KCWindowManager::enqueue(const std::string& name) {
 }
 
 void KCWindowManager::hide(const std::string& name, bool immediate) {
+    reopen_.erase(std::remove_if(reopen_.begin(), reopen_.end(), [&](KCWindow* w) { return w->name == name; }),
+                  reopen_.end());
     KCWindow* window = findShown(name);
     if (window != nullptr) window->close(immediate);
 }
@@ -146,7 +155,7 @@ void KCWindowManager::releaseGraphics(const std::string& name) {
 void KCWindowManager::insertShown(KCWindow* window) {
     shown.insert(shown.begin(), window);
     std::stable_sort(shown.begin(), shown.end(),
-                     [](const KCWindow* a, const KCWindow* b) { return a->layer > b->layer; });
+                     [](const KCWindow* a, const KCWindow* b) { return a->stackLayer > b->stackLayer; });
     // After the sort: a modal window covers only what ends up below it, never the windows of
     // higher layers that stay above it and keep taking input.
     if (window->modal != 0) recomputeActivity();
@@ -192,6 +201,11 @@ void KCWindowManager::update() {
                 queue.pop_front();
                 if (!queue.empty()) show(queue.front()->name);
             }
+            const auto again = std::find(reopen_.begin(), reopen_.end(), window);
+            if (again != reopen_.end()) {
+                reopen_.erase(again);
+                show(window->name);
+            }
             break;  // the windows below are updated in the next frame
         }
     }
@@ -199,12 +213,44 @@ void KCWindowManager::update() {
     insertPending();
 }
 
+namespace {
+
+// How a window meets input. A window leaving the screen lets everything through, modal or not:
+// a click on the window below is not lost to a fade. One arriving takes nothing yet, and a
+// modal one keeps presses and releases alike from the windows below, so that a click is never
+// split between two windows (a press swallowed, its release let through).
+enum class KEReach { Takes, Passes, Stops };
+
+KEReach reachOf(const KCWindow& window) {
+    if (window.closing()) return KEReach::Passes;
+    if (window.busy != 0) return window.modal != 0 ? KEReach::Stops : KEReach::Passes;
+    return KEReach::Takes;
+}
+
+}  // namespace
+
+void KCWindowManager::press(KCWindow& window, std::int32_t object) {
+    KCWindow* outer = opener_;
+    opener_ = &window;
+    window.onClick(object);
+    if (window.onClickHook.function != nullptr) window.onClickHook.function(window.onClickHook.user, object);
+    opener_ = outer;
+}
+
 bool KCWindowManager::buttonUp(std::int32_t argument) {
     busy = 1;
     bool handled = false;
     // While busy, windows shown by a click wait in `pending`: the stack stays as it is.
     for (KCWindow* window : shown) {
+        const KEReach reach = reachOf(*window);
+        if (reach == KEReach::Passes) continue;
+        if (reach == KEReach::Stops) {
+            handled = true;
+            break;
+        }
+        opener_ = window;
         KS_GUI_EVENT* event = window->onButtonUp(argument);
+        opener_ = nullptr;
         if (event != nullptr) {
             fire("click." + window->name + "." + std::to_string(event->id));
             handled = true;
@@ -224,7 +270,12 @@ bool KCWindowManager::buttonDown(std::int32_t argument) {
     busy = 1;
     bool handled = false;
     for (KCWindow* window : shown) {
-        if (window->onButtonDown(argument) != 0 || window->modal != 0) {
+        const KEReach reach = reachOf(*window);
+        if (reach == KEReach::Passes) continue;
+        opener_ = window;
+        const bool taken = reach == KEReach::Stops || window->onButtonDown(argument) != 0;
+        opener_ = nullptr;
+        if (taken || window->modal != 0) {
             handled = true;
             break;
         }
@@ -238,7 +289,9 @@ bool KCWindowManager::pointerMove() {
     busy = 1;
     bool handled = false;
     for (KCWindow* window : shown) {
-        if (window->onPointerMove() != nullptr || window->modal != 0) {
+        const KEReach reach = reachOf(*window);
+        if (reach == KEReach::Passes) continue;
+        if (reach == KEReach::Stops || window->onPointerMove() != nullptr || window->modal != 0) {
             handled = true;
             break;
         }

@@ -5,7 +5,9 @@
 //
 // Windows opened or shown from inside a walk over the stack (an onClick that opens a dialog)
 // wait in `pending` and join the stack when the walk ends, so the stack never changes under
-// the walk.
+// the walk. A dialog opened by a click (or a key pressing a button) comes above the window it
+// was opened from, whatever their layers. A window shown again while it is still leaving
+// finishes leaving first and then opens afresh.
 #pragma once
 
 #include <pugixml.hpp>
@@ -71,6 +73,10 @@ public:
     void hide(const std::string& name, bool immediate = false);
     void releaseGraphics(const std::string& name);
 
+    // Answers `window` as a click on `object` would, without the pointer (a key pressing a
+    // button): its onClick and click hook, with `window` as the opener of what they show.
+    void press(KCWindow& window, std::int32_t object);
+
     void update();
     bool buttonDown(std::int32_t argument);
     bool buttonUp(std::int32_t argument);
@@ -89,6 +95,8 @@ private:
     void insertPending();
     void recomputeActivity();
     void fire(const std::string& event) const;
+    KCWindow* opener_ = nullptr;          // the window whose input is being handled
+    std::vector<KCWindow*> reopen_;       // shown while leaving: shown again once they left
 };
 
 }  // namespace KEZ

@@ -604,7 +604,7 @@ void gcGame::onCurrentPlayerChanged(KCPlayerManager&, gcPlayer* player) {
 
 void gcGame::onPlayersLoaded(KCPlayerManager& manager) {
     if (gConfig().editionFlag("default_player") && manager.players.empty()) {
-        createPlayer(u"player");
+        createPlayer(kDefaultPlayerName);
     }
     if (manager.current == nullptr) {
         if (!loading_ && gConfig().desktop()) applyCursor(playerTemplate.gameCursor);

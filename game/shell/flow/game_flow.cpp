@@ -1,4 +1,5 @@
 // The menu flow of gcGame: sections, commands, players and trophies.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -127,6 +128,15 @@ bool gcGame::offersTutorialFirst(const KCLevel& level) const {
 void gcGame::onTutorialQuestion(std::uintptr_t self, std::int32_t answer) {
     auto& game = *reinterpret_cast<gcGame*>(self);
     if (answer == 1) {
+        // Yes: the first lesson at once, in place of the level that asked.
+        KCPackManager& packs = game.context_.packManager;
+        const auto& tutorials = packs.packs(GEPackKind::Tutorial);
+        KCLevel* first = tutorials.empty() ? nullptr : packs.firstLevel(*tutorials.front());
+        if (first != nullptr) {
+            packs.currentPack = tutorials.front().get();
+            const std::string lesson = first->name();
+            if (game.startLevel(lesson)) return;
+        }
         game.openTutorial();
         return;
     }
@@ -213,9 +223,14 @@ void gcGame::startRequestedLevel() {
     }
 }
 
+bool gcGame::madeThisRun(const gcPlayer& player) const {
+    return std::find(madeThisRun_.begin(), madeThisRun_.end(), player.name) != madeThisRun_.end();
+}
+
 gcPlayer* gcGame::createPlayer(const std::u16string& name) {
     auto player = std::make_unique<gcPlayer>(playerTemplate);
     player->name = name;
+    madeThisRun_.push_back(name);
     // A new player may live where a deleted one lived: its trophies are tested afresh.
     trophiesRan_ = false;
     return context_.playerManager.addPlayer(std::move(player));

@@ -71,6 +71,12 @@ std::u16string gcGameMenuContext::playerName() const {
     return player != nullptr ? player->name : std::u16string();
 }
 
+GEGreeting gcGameMenuContext::greeting() const {
+    const gcPlayer* player = game_.currentPlayer();
+    if (player == nullptr || player->name == gcGame::kDefaultPlayerName) return GEGreeting::Anonymous;
+    return game_.madeThisRun(*player) ? GEGreeting::New : GEGreeting::Returning;
+}
+
 std::vector<std::u16string> gcGameMenuContext::playerNames() const {
     return game_.context().playerManager.playerNames();
 }

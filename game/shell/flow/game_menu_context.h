@@ -28,6 +28,7 @@ public:
 
     bool hasPlayer() const override;
     std::u16string playerName() const override;
+    GEGreeting greeting() const override;
     std::vector<std::u16string> playerNames() const override;
     bool playerExists(const std::u16string& name) const override;
     bool selectPlayer(const std::u16string& name) override;

@@ -27,6 +27,11 @@ struct GG_LEVEL_RESULT {
     std::int32_t moneyEarned = 0;
 };
 
+// How the title greets the current player: by name as someone who came back, by name as
+// someone new (made in this run), or with no name (no player, or the profile the game made on
+// its own at a fresh start).
+enum class GEGreeting { Anonymous, New, Returning };
+
 class gcMenuContext {
 public:
     virtual ~gcMenuContext() = default;
@@ -66,6 +71,7 @@ public:
     // ---- players ----
     virtual bool hasPlayer() const = 0;
     virtual std::u16string playerName() const = 0;
+    virtual GEGreeting greeting() const { return hasPlayer() ? GEGreeting::Returning : GEGreeting::Anonymous; }
     virtual std::vector<std::u16string> playerNames() const = 0;
     virtual bool playerExists(const std::u16string& name) const = 0;
     // Makes the named player current; false when there is none of that name.

@@ -48,6 +48,11 @@ void gcWindow_GameFinish::setUp(const GG_LEVEL_RESULT& counters) {
         label->setTextWide(formatLevelNumber(numberFormat, level != nullptr ? level->properties.find("number").asString : ""));
     }
     if (context != nullptr) setLabel(10, std::to_string(context->money()));
+    // The picture is solved: now its title may be told.
+    if (auto* label = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(13)) {
+        const std::string title = level != nullptr ? level->properties.find("title").asString : std::string();
+        label->setTextWide(title.empty() || context == nullptr ? std::u16string() : context->localize(title));
+    }
     const char* images[] = {"star_image_1", "star_image_2", "star_image_3"};
     for (const char* key : images) {
         if (!settings.contains(key)) continue;

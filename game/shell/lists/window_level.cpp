@@ -1,5 +1,6 @@
 #include "game/shell/lists/window_level.h"
 
+#include "engine/core/utf16.h"
 #include "engine/gui/widgets/gui_image.h"
 #include "engine/gui/widgets/page_number.h"
 #include "engine/gui/widgets/wlabel.h"
@@ -92,6 +93,7 @@ void gcWindow_Level::showStar(KCPagesItem& level, std::int32_t object, bool fill
 
 void gcWindow_Level::refresh() {
     if (shownPages == nullptr) return;
+    gcMenuContext* context = gcMenuContext::get();
     bool searching = true;
     KCPagesItem* previous = nullptr;
     for (const auto& owned : shownPages->items) {
@@ -115,9 +117,12 @@ void gcWindow_Level::refresh() {
             const std::int32_t first = level.properties.find("gui_star").asInt;
             for (std::uint32_t i = 0; i < 3; ++i) showStar(level, first + static_cast<std::int32_t>(i), i < stars);
         }
+        // The title would give the picture away: it is shown once the puzzle is solved.
+        const std::string title = level.getProperty("title").asString;
+        const bool solved = stars > 0 && !title.empty() && context != nullptr;
+        setText(level, "gui_title", solved ? KEZ::utf16ToUtf8(context->localize(title)) : std::string());
         previous = &level;
     }
-    gcMenuContext* context = gcMenuContext::get();
     const KCPack* pack = context != nullptr ? context->packs().currentPack : nullptr;
     if (pack != nullptr && pack->kind() == GEPackKind::Player) showPlayerPuzzles(context->windows().strings);
 }

@@ -185,6 +185,9 @@ void gcWindow_Pack::onItemClicked(KCPagesItem* item) {
             confirm->resultHook2.function = &gcWindow_Pack::onBuyInStore;
             if (context->editionFlag("pack_logic_stars")) {
                 confirm->setMessage(KEZ::utf8ToUtf16(std::to_string(condition)).c_str());
+            } else {
+                // Bought in the store, at the store's price: the question names none.
+                confirm->showText(context->localize("confirm_pack_buy_store"));
             }
         } else {
             confirm->resultHook2.function = &gcWindow_Pack::onBuyWithMoney;

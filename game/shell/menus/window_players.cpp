@@ -7,6 +7,12 @@
 #include "game/shell/kit/name_entry.h"
 #include "game/shell/kit/window_confirm_ex.h"
 
+namespace {
+
+constexpr std::int32_t kScrollUp = 9, kScrollDown = 10;
+
+}  // namespace
+
 void gcWindow_Players::onGuiBuilt(const pugi::xml_node&) {
     list = gui->root->findChildAs<KEZ::KC_GUI_LISTBOX>(4);
     newButton = gui->root->findChildAs<KEZ::KC_GUI_BUTTON5>(5);
@@ -24,13 +30,32 @@ void gcWindow_Players::fillList() {
     if (list == nullptr || context == nullptr) return;
     list->items.clear();
     list->selected = -1;
-    for (const std::u16string& name : context->playerNames()) {
-        if (list->items.size() >= capacity()) break;
-        list->items.push_back(name);
+    // Every profile, however many: the list scrolls, and a current player beyond its rows
+    // must still be the one selected (choosing then keeps them).
+    for (const std::u16string& name : context->playerNames()) list->items.push_back(name);
+    list->firstRow = 0;
+    if (!list->items.empty()) {
+        list->selected = 0;
+        if (context->hasPlayer()) list->selectByText(context->playerName());
     }
-    if (list->items.empty()) return;
-    list->selected = 0;
-    if (context->hasPlayer()) list->selectByText(context->playerName());
+    updateArrows();
+}
+
+void gcWindow_Players::updateArrows() {
+    for (const std::int32_t n : {kScrollUp, kScrollDown}) {
+        KEZ::KC_GUI_OBJECT* arrow = gui->root->findChild(n);
+        if (arrow == nullptr || list == nullptr) continue;
+        const bool shown = n == kScrollUp ? list->moreAbove() : list->moreBelow();
+        arrow->setEnabled(shown);
+        arrow->visible = shown ? 1 : 0;
+        arrow->setVisible(shown);
+    }
+}
+
+KEZ::KS_GUI_EVENT* gcWindow_Players::onButtonUp(std::int32_t argument) {
+    KEZ::KS_GUI_EVENT* event = KCWindow::onButtonUp(argument);
+    updateArrows();  // the arrow keys may have scrolled the list
+    return event;
 }
 
 void gcWindow_Players::updateButtons() {
@@ -86,6 +111,11 @@ void gcWindow_Players::onClick(std::int32_t object) {
             confirm->setExtraText(*name);
             break;
         }
+        case kScrollUp:
+        case kScrollDown:
+            if (list != nullptr) list->scrollTo(list->firstRow + (object == kScrollUp ? -1 : 1));
+            updateArrows();
+            break;
         case 8: {
             const std::u16string* name = selectedName();
             const std::u16string chosen = name != nullptr ? *name : std::u16string();

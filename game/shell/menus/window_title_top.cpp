@@ -37,12 +37,19 @@ void gcWindow_TitleTop::onGraphicsLoaded() {
 void gcWindow_TitleTop::refresh() {
     gcMenuContext* context = gcMenuContext::get();
     if (context == nullptr) return;
-    if (context->hasPlayer()) {
-        greeting = context->localize("title_txt_hello_profile");
-        playerName = context->playerName();
-    } else {
-        greeting = context->localize("title_txt_hello");
-        playerName.clear();
+    switch (context->greeting()) {
+        case GEGreeting::Returning:
+            greeting = context->localize("title_txt_hello_profile");
+            playerName = context->playerName();
+            break;
+        case GEGreeting::New:
+            greeting = context->localize("title_txt_hello_new");
+            playerName = context->playerName();
+            break;
+        case GEGreeting::Anonymous:
+            greeting = context->localize("title_txt_hello");
+            playerName.clear();
+            break;
     }
 }
 

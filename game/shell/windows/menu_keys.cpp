@@ -10,7 +10,10 @@
 #include "game/shell/level_windows/window_game_start.h"
 #include "game/shell/menus/window_help.h"
 #include "game/shell/menus/window_options.h"
+#include "game/shell/lists/window_offerwall.h"
+#include "game/shell/lists/window_shop.h"
 #include "game/shell/menus/window_players.h"
+#include "game/shell/menus/window_trophy_get.h"
 
 namespace {
 
@@ -35,10 +38,28 @@ KEZ::KCWindow* topDialog(KEZ::KCWindowManager& windows) {
     return nullptr;
 }
 
-void press(KEZ::KCWindow& window, std::int32_t object) {
-    if (window.busy != 0 || object == 0 || !usable(window, object)) return;
-    window.onClick(object);
-    if (window.onClickHook.function != nullptr) window.onClickHook.function(window.onClickHook.user, object);
+bool press(KEZ::KCWindow& window, std::int32_t object) {
+    if (window.busy != 0 || object == 0 || !usable(window, object)) return false;
+    if (window.manager != nullptr) {
+        window.manager->press(window, object);
+    } else {
+        window.onClick(object);
+        if (window.onClickHook.function != nullptr) window.onClickHook.function(window.onClickHook.user, object);
+    }
+    return true;
+}
+
+// Escape with no dialog open goes back one step: from a menu section (the pack list, a level
+// list, the trophies) as the sidebar's back button does, and on the title it asks to quit.
+bool backOneStep(KEZ::KCWindowManager& windows) {
+    constexpr std::int32_t kSidebarBack = 5, kTitleExit = 3;
+    if (KEZ::KCWindow* sidebar = windows.findShown("Sidebar"); sidebar != nullptr && !sidebar->closing()) {
+        return press(*sidebar, kSidebarBack);
+    }
+    if (KEZ::KCWindow* title = windows.findShown("Title"); title != nullptr && !title->closing()) {
+        return press(*title, kTitleExit);
+    }
+    return false;
 }
 
 }  // namespace
@@ -55,6 +76,9 @@ std::int32_t escapeObject(const KEZ::KCWindow& window) {
     if (dynamic_cast<const gcWindow_GameMenu*>(&window) != nullptr) return 1;
     if (dynamic_cast<const gcWindow_GameStart*>(&window) != nullptr) return 1;
     if (dynamic_cast<const gcWindow_GameFinish*>(&window) != nullptr) return 3;
+    if (dynamic_cast<const gcWindow_Shop*>(&window) != nullptr) return 1;
+    if (dynamic_cast<const gcWindow_TrophyGet*>(&window) != nullptr) return 1;
+    if (dynamic_cast<const gcWindow_Offerwall*>(&window) != nullptr) return 1;
     if (window.name == "Credits") return 1;
     return 0;
 }
@@ -91,5 +115,5 @@ bool handleMenuKey(gcMenuContext& context, std::int32_t code, bool alt) {
         windows.show("GP_Menu", false);
         return true;
     }
-    return false;
+    return code == GEMenuKey::Escape && backOneStep(windows);
 }

@@ -1,5 +1,5 @@
 // The keyboard in the menus and dialogs: Escape backs out of the topmost dialog (or pauses a
-// level that has none open), Enter answers the topmost dialog with its default button, and
+// level that has none open, goes back one menu step, asks to quit on the title), Enter answers the topmost dialog with its default button, and
 // Alt+Enter or F11 switches between window and full screen (kept as the setting).
 //
 // While the full-screen fade is on screen nothing happens: a step of the flow is running and

@@ -397,3 +397,80 @@ TEST_F(PagesTest, ItemTreesAreUpdated) {
 }
 
 }  // namespace
+
+namespace {
+
+class PagesClicks : public PagesTest {
+protected:
+    // Press at one point and release at another, without moving in between.
+    std::int32_t pressAndRelease(int downX, int downY, int upX, int upY) {
+        input.ageKeys();
+        input.pointerMoved(downX, downY);
+        input.buttonDown(1);
+        pages.onButtonDown(1);
+        input.ageKeys();
+        input.pointerMoved(upX, upY);
+        input.buttonUp(1);
+        return pages.onButtonUp(1);
+    }
+};
+
+}  // namespace
+
+// A click is a press and a release on the same item: a release alone (its press went to a
+// window above, or elsewhere) or one that ends on another item clicks nothing.
+TEST_F(PagesClicks, AClickIsAPressAndAReleaseOnTheSameItem) {
+    load(6, "pos=\"512 384\" turn_offset=\"1024 768\"");  // item 4 at (512, 434), item 5 at (622, 434)
+    input.pointerMoved(512, 434);
+    input.buttonUp(1);
+    EXPECT_EQ(pages.onButtonUp(1), 0);                     // a bare release
+    EXPECT_EQ(pressAndRelease(300, 100, 512, 434), 0);     // pressed off every item
+    EXPECT_EQ(pressAndRelease(512, 434, 622, 434), 0);     // pressed on 4, released on 5
+    EXPECT_TRUE(delegate.clicked.empty());
+    EXPECT_EQ(pressAndRelease(512, 434, 514, 436), 1);
+    EXPECT_EQ(delegate.clicked, std::vector<std::int32_t>{4});
+}
+
+// Next, then back before the slide ends: the grid comes back to page 0, where the list, its
+// input and its indicator say it is.
+TEST_F(PagesTest, TurningBackDuringASlideEndsWhereTheListSays) {
+    load(12, kDragList);
+    KCGUI_PageNumber indicator(9);
+    pages.setPageIndicator(&indicator);
+    indicator.current = 1;
+    indicator.pageChanged.call();
+    clock.run(8, [&] { pages.handleMessage(KMessage::kUpdate, 0, 0, 0, nullptr); });  // part way
+    ASSERT_LT(pages.transform.posX, 512.0f);
+    indicator.current = 0;
+    indicator.pageChanged.call();
+    clock.run(120, [&] { pages.handleMessage(KMessage::kUpdate, 0, 0, 0, nullptr); });
+    EXPECT_EQ(pages.currentPage, 0);
+    EXPECT_FLOAT_EQ(pages.transform.posX, 512.0f);
+    EXPECT_EQ(delegate.pages.back(), 0);
+    pages.indicator = nullptr;
+}
+
+// A list placed again (a level list opened again) shows page 0: the list's page, where its
+// input goes, and its indicator follow the grid.
+TEST_F(PagesTest, PlacingTheListAgainShowsTheFirstPageEverywhere) {
+    load(12, kDragList);
+    KCGUI_PageNumber indicator(9);
+    pages.setPageIndicator(&indicator);
+    indicator.current = 1;
+    indicator.pageChanged.call();
+    settle();
+    ASSERT_EQ(pages.currentPage, 1);
+    pages.setPosition(512.0f, 384.0f);
+    EXPECT_FLOAT_EQ(pages.transform.posX, 512.0f);
+    EXPECT_EQ(pages.currentPage, 0);
+    EXPECT_EQ(pages.slide.current, 0);
+    EXPECT_EQ(indicator.current, 0);
+    pages.nextPage();
+    settle();
+    EXPECT_EQ(pages.currentPage, 1);  // and turns on from there
+    KCGUI_PageNumber again(10);
+    again.current = 0;
+    pages.setPageIndicator(&again);
+    EXPECT_EQ(again.current, 1);  // an indicator linked later shows the list's page
+    pages.indicator = nullptr;
+}

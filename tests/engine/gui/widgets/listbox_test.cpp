@@ -79,6 +79,40 @@ TEST_F(ListBoxTest, DrawsOnlyTheFirstVisibleRows) {
     EXPECT_FALSE(rowHasText(345));
 }
 
+// Every item can be reached: the arrows scroll the rows along with the selection, a click
+// picks the item shown in the row, and selecting by text brings that item into view.
+TEST_F(ListBoxTest, TheListScrollsToKeepTheSelectionInView) {
+    pointAt(*list, 500, 300);
+    list->selected = 2;
+    key(*list, 40, 0);
+    key(*list, 40, 0);
+    EXPECT_EQ(list->selected, 4);
+    EXPECT_EQ(list->firstRow, 2);  // eve is drawn in the last row
+    EXPECT_TRUE(list->moreAbove());
+    EXPECT_FALSE(list->moreBelow());
+    pointAt(*list, 500, 260);  // the top row
+    EXPECT_EQ(press(*list), 7);
+    EXPECT_EQ(*list->selectedText(), u"cid");
+    list->selectByText(u"ann");
+    EXPECT_EQ(list->firstRow, 0);
+    list->selectByText(u"eve");
+    EXPECT_EQ(list->firstRow, 2);
+    list->scrollTo(99);
+    EXPECT_EQ(list->firstRow, 2);  // never past the last full page of rows
+    list->scrollTo(-3);
+    EXPECT_EQ(list->firstRow, 0);
+
+    list->setFontColor(0xFFFFFFFFu);
+    list->selected = -1;
+    list->scrollTo(2);
+    const kit::Screenshot shot = stage.draw([&] { list->draw(); });
+    bool bottomRowDrawn = false;
+    for (int y = 315; y < 345 && !bottomRowDrawn; ++y) {
+        for (int x = 400; x < 600; ++x) bottomRowDrawn = bottomRowDrawn || shot.argb(x, y) == 0xFFFFFFFFu;
+    }
+    EXPECT_TRUE(bottomRowDrawn);
+}
+
 TEST(ListBoxRules, SelectionHelpers) {
     EXPECT_EQ(KC_GUI_LISTBOX::rowAt(500.0f, 300.0f, 90.0f, 30, 5), 4);  // below the panel: last item
     EXPECT_EQ(KC_GUI_LISTBOX::rowAt(256.0f, 300.0f, 90.0f, 30, 5), 0);

@@ -56,6 +56,33 @@ TEST_F(SliderTest, SimpleSliderStaysOnItsTrack) {
     EXPECT_EQ(slider.dragging, 0);
 }
 
+// The release may never reach the slider (Escape closed its window mid-drag): the next move
+// with the button up ends the drag, and the runner no longer follows the pointer.
+TEST_F(SliderTest, ADragWhoseReleaseWasLostEndsAtTheNextMove) {
+    KC_GUI_SIMPLE_SLIDER slider(1, "track.png", "runner.png");
+    slider.setPosition(400.0f, 300.0f, 0.0f);
+    slider.loadGraphics();
+    slider.setValue(0.5f);
+    input().pointerMoved(400, 300);
+    slider.dispatchPointerMove();
+    input().buttonDown(1);
+    ASSERT_NE(slider.dispatchButtonDown(), nullptr);
+    input().pointerMoved(420, 300);
+    slider.dispatchPointerMove();
+    const float held = slider.value;
+    input().buttonUp(1);  // released elsewhere: the slider is not told
+    input().ageKeys();
+    input().pointerMoved(900, 300);
+    KS_GUI_EVENT* e = slider.dispatchPointerMove();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->eventCode, 8);
+    EXPECT_EQ(slider.dragging, 0);
+    EXPECT_FLOAT_EQ(slider.value, held);
+    input().pointerMoved(0, 300);
+    slider.dispatchPointerMove();
+    EXPECT_FLOAT_EQ(slider.value, held);
+}
+
 TEST_F(SliderTest, SimpleSliderDrawsFilledUpToTheRunner) {
     KC_GUI_SIMPLE_SLIDER slider(1, "track.png", "runner.png");
     slider.setPosition(400.0f, 300.0f, 0.0f);

@@ -1,6 +1,7 @@
 // The engine's ready-made windows with real widgets: the edit box and the confirmation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,44 @@ TEST_F(WindowKinds, EditBoxKeepsTheKeysAfterAPressSlidesOffOk) {
     click(210, 100);  // a click on the box itself
     key(67, u'c');
     EXPECT_EQ(edit->textBox->getText(), u"abc");
+}
+
+// Enter may come while the last letter is still held: OK follows the text as soon as the
+// letter is typed, and OK on a text the validator refuses leaves the box open and answers
+// nothing (no player made behind the player's back, and the label says why).
+TEST_F(WindowKinds, EditBoxOkFollowsTheTextAsItIsTyped) {
+    auto* edit = dynamic_cast<KCWindow_Editbox*>(add(kEditbox));
+    ASSERT_NE(edit, nullptr);
+    EditResult result;
+    edit->resultHook.user = reinterpret_cast<std::uintptr_t>(&result);
+    edit->resultHook.function = [](std::uintptr_t u, bool ok, const std::u16string& text) {
+        reinterpret_cast<EditResult*>(u)->ok.push_back(ok);
+        reinterpret_cast<EditResult*>(u)->texts.push_back(text);
+    };
+    edit->validator.function = [](std::uintptr_t, const std::u16string& text) { return text != u"bad"; };
+    manager.show("name");
+    frames(2);
+    key(66, u'b');
+    key(65, u'a');
+    ASSERT_EQ(edit->okButton->state, KC_GUI_BUTTON5::kNormal);
+    input().ageKeys();
+    input().keyDown(68, false, u'd');  // "bad", the key still down
+    manager.buttonDown(68);
+    EXPECT_EQ(edit->okButton->state, KC_GUI_BUTTON5::kDisabled);
+    EXPECT_EQ(edit->errorLabel->visible, 1);
+    edit->onClick(3);  // OK pressed all the same
+    EXPECT_TRUE(result.ok.empty());
+    frames(2);
+    EXPECT_EQ(edit->isOpen, 1);
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "close.name") == events.end());
+
+    input().ageKeys();
+    input().keyUp(68);
+    manager.buttonUp(68);
+    key(8, 8);
+    key(89, u'y');
+    edit->onClick(3);
+    EXPECT_EQ(result.texts, std::vector<std::u16string>{u"bay"});
 }
 
 TEST_F(WindowKinds, ConfirmShowsABadTranslationHarmlessly) {

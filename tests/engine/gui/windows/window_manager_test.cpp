@@ -211,10 +211,96 @@ TEST_F(WindowsTest, BusyWindowsTakeNoInput) {
     addButton(*w, 1, 0, 0);
     manager.show("slow");
     EXPECT_EQ(w->onButtonDown(1), KCResult::kStopOrBusy);
-    EXPECT_TRUE(manager.buttonDown(1));  // -109 counts as handled
+    EXPECT_FALSE(manager.buttonDown(1));  // not taken, and passed on to the windows below
     EXPECT_FALSE(click(10, 10));
     frames(61);
     EXPECT_TRUE(click(10, 10));
+}
+
+// No click is lost because another window fades: a window on its way in or out never takes a
+// press from the windows below while letting its release through (the release alone is no
+// click). One leaving lets everything through, modal or not; a modal one arriving keeps both
+// halves of the click.
+TEST_F(WindowsTest, AFadingWindowNeverSplitsAClickOfTheWindowsBelow) {
+    CountingWindow* below = simple("below");
+    addButton(*below, 7, 100, 100);
+    KCWindow* fade = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"fade\" _typeOpen=\"SH_FADE\" _typeClose=\"SH_FADE\" "
+                         "_timeShow=\"1\" _typePos=\"POS_IN_PIX\" _position=\"0 0\" layer=\"9\"/>");
+    KCWindow* dialog = add("<w _type=\"G_WINDOW_SIMPLE\" _name=\"dialog\" _typeOpen=\"SH_FADE\" _typeClose=\"SH_FADE\" "
+                           "_timeShow=\"1\" _modal=\"true\" _typePos=\"POS_IN_PIX\" _position=\"0 0\"/>");
+    manager.show("below");
+    frames(1);
+
+    manager.show("fade");  // a non-modal window fading in above
+    ASSERT_EQ(fade->busy, 1);
+    EXPECT_TRUE(click(110, 110));
+    EXPECT_EQ(below->clicks, std::vector<std::int32_t>{7});
+    frames(70);
+    manager.hide("fade");  // ... and fading out
+    frames(5);
+    ASSERT_EQ(fade->busy, 1);
+    EXPECT_TRUE(click(110, 110));
+    EXPECT_EQ(below->clicks.size(), 2u);
+
+    manager.show("dialog");  // a modal dialog fading in keeps the whole click
+    frames(5);
+    EXPECT_TRUE(click(110, 110));
+    EXPECT_EQ(below->clicks.size(), 2u);
+    frames(70);
+    manager.hide("dialog");  // and lets it through while it fades out
+    frames(5);
+    ASSERT_EQ(dialog->busy, 1);
+    EXPECT_TRUE(click(110, 110));
+    EXPECT_EQ(below->clicks.size(), 3u);
+
+    // A press taken by an arriving modal dialog and a release after it rested: no click.
+    manager.show("dialog");
+    frames(70);  // the previous hide ends, the dialog opens again and rests
+    manager.hide("dialog", true);
+    frames(2);
+    manager.show("dialog");
+    input.ageKeys();
+    input.pointerMoved(110, 110);
+    manager.pointerMove();
+    input.buttonDown(1);
+    EXPECT_TRUE(manager.buttonDown(1));
+    manager.hide("dialog", true);
+    frames(2);
+    input.ageKeys();
+    input.buttonUp(1);
+    EXPECT_FALSE(manager.buttonUp(1));
+    EXPECT_EQ(below->clicks.size(), 3u);
+}
+
+// A dialog opened from a window comes above it, whatever their layers: by a click, and by a
+// key that presses the button.
+TEST_F(WindowsTest, ADialogOpenedFromAWindowComesAboveIt) {
+    CountingWindow* pause = simple("pause", "_modal=\"true\" layer=\"30\"");
+    pause->opener = &manager;
+    addButton(*pause, 4, 0, 0);
+    simple("child", "_modal=\"true\" layer=\"20\"");
+    simple("bar", "layer=\"25\"");
+    manager.show("bar");
+    manager.show("pause");
+    frames(1);
+    EXPECT_TRUE(click(10, 10));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"child", "pause", "bar"}));
+    EXPECT_EQ(manager.find("child")->active, 1);
+    EXPECT_EQ(pause->active, 0);
+
+    manager.hide("child");
+    frames(2);
+    manager.press(*pause, 4);
+    frames(1);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"child", "pause", "bar"}));
+
+    // Opened on its own, the same window keeps its layer.
+    manager.hide("child");
+    manager.hide("pause");
+    frames(3);
+    manager.show("pause");
+    manager.show("child");
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"pause", "bar", "child"}));
 }
 
 // A show time that is not a finite, non-negative number opens the window at once instead of
@@ -408,21 +494,71 @@ TEST_F(WindowsTest, ClosingDuringTheShowEffectCancelsItAndShowingAgainReopens) {
     EXPECT_FALSE(click(10, 10));  // a leaving window takes no input
     frames(10);
     EXPECT_EQ(events.back(), "close.slow");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close.slow"), 1);
+}
 
-    // Back, then forward again before the hide effect ends: the window comes back.
-    manager.show("slow");
-    frames(70);
-    ASSERT_EQ(opened, 1);
-    manager.hide("slow");
-    frames(10);
-    EXPECT_EQ(manager.show("slow"), w);
-    frames(70);
-    EXPECT_EQ(shownNames(), std::vector<std::string>{"slow"});
-    EXPECT_EQ(opened, 2);
+// A window shown again while it fades out finishes leaving, then opens afresh: it never
+// jumps to transparent half-way, its open steps run once for each opening, its closed step
+// once for each closing, and a release of its graphics asked for meanwhile is not lost.
+TEST_F(WindowsTest, AWindowShownAgainWhileLeavingLeavesThenComesBack) {
+    class Steps : public KCWindow_Simple {
+    public:
+        int openBegins = 0, closes = 0, releases = 0;
+        void onOpenBegin() override { ++openBegins; }
+        void onClosed() override { ++closes; }
+        void onGraphicsReleased() override { ++releases; }
+    };
+    documents.push_back(std::make_unique<pugi::xml_document>());
+    ASSERT_TRUE(documents.back()->load_string(
+        "<w _type=\"X\" _name=\"dialog\" _typeOpen=\"SH_FADE\" _typeClose=\"SH_FADE\" _timeShow=\"0.3\" "
+        "_typePos=\"POS_IN_PIX\" _position=\"0 0\"/>"));
+    auto owned = std::make_unique<Steps>();
+    Steps* w = owned.get();
+    w->loadDescription(documents.back()->first_child());
+    w->computePositions();
+    w->manager = &manager;
+    manager.registry.push_back(std::move(owned));
+    addButton(*w, 1, 0, 0);
+
+    manager.show("dialog");
+    frames(30);
+    ASSERT_EQ(w->busy, 0);
+    manager.hide("dialog");
+    frames(6);
+    manager.releaseGraphics("dialog");
+    const float leaving = w->gui->root->findChild(1)->alpha;
+    ASSERT_GT(leaving, 0.2f);
+    EXPECT_EQ(manager.show("dialog"), w);
+    EXPECT_EQ(w->openBegins, 1);  // not yet: it is still leaving
+    float last = leaving;
+    bool jumped = false;
+    int frame = 0;
+    while (w->closes == 0 && frame++ < 60) {
+        frames(1);
+        const float now = w->gui->root->findChild(1)->alpha;
+        if (w->closes == 0 && now > last + 1e-4f) jumped = true;  // it only fades down
+        last = now;
+    }
+    EXPECT_FALSE(jumped);
+    EXPECT_EQ(w->closes, 1);
+    EXPECT_EQ(w->releases, 1);  // the release asked for while it faded
+    frames(40);
+    EXPECT_EQ(w->openBegins, 2);
+    EXPECT_EQ(w->isOpen, 1);
     EXPECT_EQ(w->busy, 0);
+    EXPECT_EQ(w->loaded, 1);  // released when it left, loaded again to open
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close.dialog"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open.dialog"), 2);
     EXPECT_FLOAT_EQ(w->gui->root->findChild(1)->alpha, 1.0f);
     EXPECT_TRUE(click(10, 10));
-    EXPECT_EQ(std::count(events.begin(), events.end(), "close.slow"), 1);
+
+    // Shown and hidden again while leaving: it stays closed.
+    manager.hide("dialog");
+    frames(3);
+    manager.show("dialog");
+    manager.hide("dialog");
+    frames(40);
+    EXPECT_TRUE(shownNames().empty());
 }
 
 TEST_F(WindowsTest, ALowModalWindowLeavesHigherLayersActive) {

@@ -303,6 +303,15 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     pressKey(SDLK_ESCAPE);
     ASSERT_TRUE(waitAtRest("GP_Menu"));
     EXPECT_TRUE(play().paused);
+    // Options opened from the pause menu comes above it and takes the input; OK closes it.
+    clickObject("GP_Menu", 4);
+    ASSERT_TRUE(waitAtRest("Options"));
+    EXPECT_EQ(windows().shown.front()->name, "Options");
+    EXPECT_EQ(windows().find("Options")->active, 1);
+    EXPECT_EQ(windows().find("GP_Menu")->active, 0);
+    clickObject("Options", 3);
+    ASSERT_TRUE(stepUntil([] { return gone("Options"); }, 10s));
+    ASSERT_TRUE(waitAtRest("GP_Menu"));
     pressKey(SDLK_ESCAPE);
     ASSERT_TRUE(stepUntil([] { return gone("GP_Menu") && levelLive(); }, 10s));
 
@@ -329,6 +338,7 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     EXPECT_EQ(labelText("GP_Finish", 10), std::to_string(player().stat("money")));
     EXPECT_TRUE(object("GP_Finish", 33)->visible) << "the three-star picture";
     EXPECT_FALSE(object("GP_Finish", 31)->visible);
+    EXPECT_EQ(labelText("GP_Finish", 13), "Corner lot") << "the solved puzzle's title";
     // The stars pop in one after another; all three are seen in the end.
     EXPECT_TRUE(stepUntil([] { return object("GP_Finish", 23)->visible != 0; }, 10s));
     EXPECT_EQ(player().health.lives, livesAtStart) << "a win costs no life";
@@ -340,6 +350,13 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     EXPECT_TRUE(gone("GP_Finish"));
     EXPECT_EQ(firstPack().level(0)->properties.find("stars").asUInt, 3u);
     EXPECT_NE(firstPack().level(1)->properties.find("is_open").asInt, 0);
+    // The title is told once the puzzle is solved, not before.
+    auto titleOf = [](KCLevel& level) {
+        auto* label = level.gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(level.properties.find("gui_title").asInt);
+        return label != nullptr ? KEZ::utf16ToUtf8(label->text) : std::string("<no label>");
+    };
+    EXPECT_EQ(titleOf(*firstPack().level(0)), "Corner lot");
+    EXPECT_EQ(titleOf(*firstPack().level(1)), "");
 
     // --- Options: the music slider dragged to the left -------------------------------------
     clickObject("Sidebar", 4);
@@ -446,6 +463,30 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     EXPECT_EQ(savedStars(restored, "pack01.01"), 3) << "the first win survived the restart";
     EXPECT_EQ(savedStars(restored, "pack01.02"), 3) << "the second run won level 2";
     EXPECT_NEAR(restored.attribute("music_volume").as_float(-1.0f), chosenMusic, 1e-4f);
+}
+
+// A fresh start: the game's own profile is greeted without a name (the player never named
+// it), and "Yes" to the tutorial question before the first level opens the first lesson.
+TEST_F(GameScenario, AFreshStartGreetsPlainlyAndYesToTheTutorialOpensTheFirstLesson) {
+    boot();
+    auto* top = dynamic_cast<gcWindow_TitleTop*>(windows().findShown("Title_Top"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->greeting, u"Welcome!");
+    EXPECT_TRUE(top->playerName.empty());
+
+    clickObject("Title", 1);
+    ASSERT_TRUE(waitAtRest("Packs"));
+    clickItem(firstPack());
+    ASSERT_TRUE(waitAtRest("Levels"));
+    clickItem(*firstPack().level(0));
+    ASSERT_TRUE(waitAtRest("GP_Tutorial_Question"));
+    clickObject("GP_Tutorial_Question", 3);  // "Yes"
+    KCPackManager& packs = context().packManager;
+    KCPack& tutorial = *packs.packs(GEPackKind::Tutorial).front();
+    ASSERT_TRUE(stepUntil([&] { return play().running && packs.currentLevel() == packs.firstLevel(tutorial); }, 30s))
+        << "no lesson: current pack " << (packs.currentPack != nullptr ? packs.currentPack->name() : "none");
+    EXPECT_TRUE(gone("Tutorial")) << "the lesson itself, not the tutorial's list";
+    quit();
 }
 
 // A level left half-way waits for the player: leaving it through the pause menu keeps its cells,

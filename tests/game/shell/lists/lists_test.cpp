@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "engine/core/repository.h"
+#include "engine/core/utf16.h"
 #include "engine/gui/widgets/gui_image.h"
 #include "engine/gui/widgets/wlabel.h"
+#include "engine/gui/windows/window_confirm.h"
 #include "game/shell/lists/window_level.h"
 #include "game/shell/lists/window_pack.h"
 #include "../menu_fixture.h"
@@ -148,6 +150,26 @@ TEST_F(ListsTest, BuyingALockedPackWithMoney) {
     EXPECT_FALSE(pack(2).properties.find("is_lock").asBool());
     EXPECT_TRUE(pack(2).level(0)->properties.find("is_open").asBool());
     EXPECT_TRUE(context.called("saveAll"));
+}
+
+// The free edition sells a locked pack in the store: its question names no price, and never
+// shows the template's "%s".
+TEST_F(ListsTest, TheFreeEditionAsksWithoutAPrice) {
+    context.players = {u"A"};
+    context.current = 0;
+    context.flags = {"free"};
+    pack(2).properties.setBool("is_lock", true);
+    packs->onItemClicked(packs->pages->at(2));
+    ASSERT_TRUE(shown("confirm_pack_buy"));
+    auto* confirm = dynamic_cast<KEZ::KCWindow_Confirm*>(windows.find("confirm_pack_buy"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->messageLabel->text, u"T:confirm_pack_buy_store");
+    windows.hide("confirm_pack_buy", true);
+    settle();
+
+    context.flags = {};  // the same window still asks with the price in the paid edition
+    packs->onItemClicked(packs->pages->at(2));
+    EXPECT_EQ(confirm->messageLabel->text, KEZ::utf8ToUtf16(std::to_string(pack(2).getProperty("price").asUInt)));
 }
 
 TEST_F(ListsTest, LevelButtonsShowNumberAndStars) {

@@ -171,13 +171,14 @@ protected:
             "GG_WINDOW_PLAYERS", "Players",
             "<LISTBOX ID=\"4\" LIST_TEXTURE=\"box.png\" PANEL_TEXTURE=\"box.png\" SLIDER12_TEXTURE=\"button.png\" "
             "FONT=\"block.xml\" FONT_TEXTURE=\"block.png\" MAX_ROW=\"3\"><POSITION>600 100</POSITION></LISTBOX>" +
-                button(5, 100, 400) + button(6, 200, 400) + button(8, 300, 400)));
+                button(5, 100, 400) + button(6, 200, 400) + button(8, 300, 400) + button(9, 900, 60) +
+                button(10, 900, 160)));
         ASSERT_NE(players, nullptr);
         ASSERT_NE(players->list, nullptr);
     }
 };
 
-TEST_F(PlayersTest, ListShowsPlayersUpToItsCapacityAndTheButtonsFollow) {
+TEST_F(PlayersTest, ListShowsEveryPlayerAndTheButtonsFollow) {
     context.players = {u"A", u"B"};
     context.current = 1;
     windows.show("Players");
@@ -196,10 +197,32 @@ TEST_F(PlayersTest, ListShowsPlayersUpToItsCapacityAndTheButtonsFollow) {
     EXPECT_EQ(players->newButton->state, KEZ::KC_GUI_BUTTON5::kDisabled);
     EXPECT_TRUE(context.called("saveAll"));
 
-    // A full list still lets a player be made; it only shows what fits.
+    // A full list still lets a player be made, and lists them all.
     context.players.push_back(u"D");
     players->fillList();
-    EXPECT_EQ(players->list->items.size(), 3u);
+    EXPECT_EQ(players->list->items.size(), 4u);
+}
+
+// Nine profiles in a list of three rows: the current one, the last, is selected and scrolled
+// into view, so choosing keeps it; the arrows scroll and show only where there is more.
+TEST_F(PlayersTest, NineProfilesScrollAndTheCurrentOneStaysChosen) {
+    context.players = {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I"};
+    context.current = 8;
+    windows.show("Players");
+    settle();
+    ASSERT_EQ(players->list->items.size(), 9u);
+    ASSERT_NE(players->selectedName(), nullptr);
+    EXPECT_EQ(*players->selectedName(), u"I");
+    EXPECT_EQ(players->list->firstRow, 6);
+    EXPECT_EQ(players->gui->root->findChild(9)->visible, 1);   // up: there is more above
+    EXPECT_EQ(players->gui->root->findChild(10)->visible, 0);  // down: nothing below
+    click(910, 70);  // up
+    EXPECT_EQ(players->list->firstRow, 5);
+    EXPECT_EQ(players->gui->root->findChild(10)->visible, 1);
+    click(310, 410);  // choose
+    settle();
+    EXPECT_TRUE(context.called("select I"));
+    EXPECT_EQ(context.current, 8);
 }
 
 TEST_F(PlayersTest, DeletingTheCurrentPlayerThenChoosingMakesTheFirstCurrent) {

@@ -89,3 +89,36 @@ TEST_F(KeysTest, FullScreenKeysToggleAndSaveTheSetting) {
 }
 
 }  // namespace
+
+// Escape with no dialog open goes back one step: from a level list to the packs (as the
+// sidebar's back button), and on the title it asks to quit. The shop closes like a dialog.
+TEST_F(KeysTest, EscapeGoesBackOneStepAndAsksToQuitOnTheTitle) {
+    add(windowXml("G_WINDOW_SIMPLE", "Levels", ""));
+    add(windowXml("G_WINDOW_SIMPLE", "Packs", ""));
+    add(windowXml("WindowSidebar", "Sidebar", button(5, 10, 700)));
+    add(windowXml("GG_WINDOW_TITLE", "Title", button(1, 100, 100) + button(2, 200, 100) + button(3, 300, 100)));
+    add(windowXml("G_WINDOW_CONFIRM", "Confirm_Exit", label(2, "quit?") + button(3, 100, 300) + button(4, 200, 300)));
+    context.players = {u"Anna"};
+    context.current = 0;
+
+    windows.show("Sidebar");
+    windows.show("Levels");
+    settle();
+    EXPECT_TRUE(press(GEMenuKey::Escape));
+    settle();
+    EXPECT_FALSE(shown("Levels"));
+    EXPECT_TRUE(shown("Packs"));
+
+    windows.hide("Sidebar");
+    windows.hide("Packs");
+    windows.show("Title");
+    settle();
+    EXPECT_TRUE(press(GEMenuKey::Escape));
+    settle();
+    EXPECT_TRUE(shown("Confirm_Exit"));
+    EXPECT_TRUE(press(GEMenuKey::Escape));  // "No": the title stays
+    settle();
+    EXPECT_FALSE(shown("Confirm_Exit"));
+    EXPECT_TRUE(shown("Title"));
+    EXPECT_FALSE(context.called("quit"));
+}

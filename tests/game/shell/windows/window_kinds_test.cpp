@@ -3,6 +3,10 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <string>
+
+#include "engine/gui/windows/window.h"
 #include "game/shell/windows/window_factory.h"
 
 namespace {
@@ -48,6 +52,29 @@ TEST(WindowKinds, AListedKindWithoutItsClassIsReportedNotCrashed) {
     EXPECT_FALSE(kinds.available("GG_WINDOW_LATER"));
     EXPECT_EQ(kinds.create(element), nullptr);
     EXPECT_NE(kinds.refusal(element).find("not available"), std::string::npos);
+}
+
+// Every dialog of the game (a modal window) dims what is under it: a full-screen background
+// that darkens as the dialog comes in.
+TEST(WindowKinds, EveryDialogDimsWhatIsUnderIt) {
+    gcWindowKinds kinds;
+    registerGameWindows(kinds);
+    const std::filesystem::path folder = std::filesystem::path(TESSALUNE_SOURCE_DIR) / "content/root/data/share/main/other";
+    int dialogs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("window_", 0) != 0) continue;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(entry.path().c_str())) << file;
+        const std::unique_ptr<KEZ::KCWindow> window = kinds.create(document.document_element());
+        if (!window || window->modal == 0) continue;
+        ++dialogs;
+        ASSERT_NE(window->background, nullptr) << file << ": a dialog without a dimming background";
+        EXPECT_GT(window->endColor >> 24, window->startColor >> 24) << file << ": the background does not darken";
+        EXPECT_GE(window->background->width, 1024.0f) << file;
+        EXPECT_GE(window->background->height, 768.0f) << file;
+    }
+    EXPECT_GT(dialogs, 20);
 }
 
 }  // namespace
