@@ -2,6 +2,8 @@
 // (with one file replaced when a test needs it) and a per-user folder of the test's own.
 #pragma once
 
+#include "kit/frame_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,14 +86,9 @@ public:
         game_boot::stop();
     }
 
-    // Steps the loop until `done`, for at most `limit` of real time.
+    // Steps the loop until `done`, for at most `limit` of game time (see kit::stepUntil).
     bool until(const std::function<bool()>& done, std::chrono::seconds limit = 90s) {
-        const auto giveUp = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < giveUp) {
-            if (gApplication.stepFrame() != KCResult::kSuccess) return false;
-            if (done()) return true;
-        }
-        return false;
+        return kit::stepUntil(done, limit);
     }
     bool atRest(const char* window) {
         return until([&] {
