@@ -252,7 +252,8 @@ void gcGameplay::releaseGraphics() {
 void gcGameplay::update(float delta) {
     bots_.tick();
     if (!running || paused) return;
-    elapsed += delta;
+    // The clock stops with the level: the finished picture shows the time it was won in.
+    if (!ended) elapsed += delta;
     view_.update(delta);
     controls_.updateAll();
     process_.update();

@@ -389,13 +389,14 @@ KS_IMAGE waitForChange(Shots& camera, const KS_IMAGE& before, int pixels, Point 
     return now;
 }
 
-// Takes screenshots a second apart until two in a row agree (fades, slides and window effects
-// over, however loaded the machine); the last one.
-KS_IMAGE waitUntilStill(Shots& camera) {
+// Takes screenshots `quiet` apart until two in a row agree (fades, slides and window effects
+// over, however loaded the machine); the last one. A screen that waits on purpose before it
+// changes (the pause between the win sweep and the finish window) needs a longer `quiet`.
+KS_IMAGE waitUntilStill(Shots& camera, std::chrono::milliseconds quiet = 1000ms) {
     KS_IMAGE settled = camera.take();
     const auto stillBy = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < stillBy) {
-        std::this_thread::sleep_for(1000ms);
+        std::this_thread::sleep_for(quiet);
         KS_IMAGE again = camera.take();
         const bool still = differingPixels(settled, again, {512, 384}, 512) < 200;
         settled = std::move(again);
@@ -419,24 +420,36 @@ KS_IMAGE startAndSettle(Game& game, Shots& camera) {
     return waitUntilStill(camera);
 }
 
-// Keeps the screenshots and the game's output of a failed run.
-void keepArtifacts(const std::string& user, const std::string& logs) {
-    if (!::testing::Test::HasFailure()) return;
-    const fs::path kept = fs::path(kBuild) / "e2e_artifacts" /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::error_code ec;
-    fs::remove_all(kept, ec);
-    fs::create_directories(kept, ec);
-    fs::copy(user + "Lumigrove/Tessalune", kept / "user", fs::copy_options::recursive, ec);
-    fs::copy(logs, kept / "logs", fs::copy_options::recursive, ec);
-    std::fprintf(stderr, "e2e: screenshots and output kept in %s\n", kept.c_str());
-}
+// Keeps the screenshots and the game's output of a failed run when it goes out of scope, so a
+// test that stops at a failed assertion keeps them too.
+class ArtifactKeeper {
+public:
+    ArtifactKeeper(const kit::TempRoot& user, const kit::TempRoot& logs) : user_(user.path()), logs_(logs.path()) {}
+    ArtifactKeeper(const ArtifactKeeper&) = delete;
+    ArtifactKeeper& operator=(const ArtifactKeeper&) = delete;
+    ~ArtifactKeeper() {
+        if (!::testing::Test::HasFailure()) return;
+        const fs::path kept = fs::path(kBuild) / "e2e_artifacts" /
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::error_code ec;
+        fs::remove_all(kept, ec);
+        fs::create_directories(kept, ec);
+        fs::copy(user_ + "Lumigrove/Tessalune", kept / "user", fs::copy_options::recursive, ec);
+        fs::copy(logs_, kept / "logs", fs::copy_options::recursive, ec);
+        std::fprintf(stderr, "e2e: screenshots and output kept in %s\n", kept.c_str());
+    }
+
+private:
+    std::string user_;
+    std::string logs_;
+};
 
 TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
     kit::XDisplay x;
     ASSERT_TRUE(x.ready()) << x.problem();
     kit::TempRoot user;
     kit::TempRoot logs;
+    ArtifactKeeper keeper(user, logs);
     const std::string shots = user / "Lumigrove/Tessalune/screenshots";
 
     const Point play = centredWindowButton("data/share/main/other/window_title.xml", 1);
@@ -473,10 +486,11 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         for (const Point& cell : cells) game.click(cell);
         const KS_IMAGE solved = waitForChange(camera, level, 200);
         EXPECT_GT(differingPixels(level, solved, {512, 384}, 512), 200) << "the clicks opened no cells";
-        // The win sweep runs over the grid, then the finish window comes over the level: wait
-        // for the screen to change in the middle and hold still.
+        // The win sweep runs over the grid, a pause of a few seconds leaves the finished
+        // picture to be seen, then the finish window comes over the level: wait for the screen
+        // to change in the middle and hold still for longer than that pause.
         waitForChange(camera, solved, 20000, {512, 384}, 300);
-        const KS_IMAGE finish = waitUntilStill(camera);
+        const KS_IMAGE finish = waitUntilStill(camera, 5000ms);
         EXPECT_GT(differingPixels(solved, finish, {512, 384}, 300), 20000) << "no finish window came";
         EXPECT_EQ(game.quit(), 0) << game.output();
     }
@@ -508,7 +522,6 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         EXPECT_GT(differingPixels(listBefore, listAfter, level1, 70), 200);
         EXPECT_EQ(game.quit(), 0) << game.output();
     }
-    keepArtifacts(user.path(), logs.path());
 }
 
 // Demo mode, the quickest way for a visitor to see the game: started with -demo, the real
@@ -520,6 +533,7 @@ TEST(EndToEnd, DemoModePlaysThreeLevelsThroughTheMenusAndQuits) {
     ASSERT_TRUE(x.ready()) << x.problem();
     kit::TempRoot user;
     kit::TempRoot logs;
+    ArtifactKeeper keeper(user, logs);
     Game game(x, user.path(), logs / "demo.log", {"-demo", "-quit-after", "3"});
     const int status = game.waitForExit(600s);
     EXPECT_NE(status, -2) << "the demo did not end by itself in 10 minutes:\n" << game.output();
@@ -542,7 +556,6 @@ TEST(EndToEnd, DemoModePlaysThreeLevelsThroughTheMenusAndQuits) {
     EXPECT_TRUE(demoFound) << output;
     EXPECT_EQ(won, 3) << output;
     EXPECT_STRNE(players.child("Players").attribute("current").value(), "Demo");
-    keepArtifacts(user.path(), logs.path());
 }
 
 // Under a window manager, as on a desktop, the title's buttons answer the first click: the
@@ -554,6 +567,7 @@ TEST(EndToEnd, UnderAWindowManagerTheTitleOpensTheOptions) {
     ASSERT_TRUE(wm.ready()) << "openbox did not start (scripts/setup-deps installs it)";
     kit::TempRoot user;
     kit::TempRoot logs;
+    ArtifactKeeper keeper(user, logs);
     const Point options = centredWindowButton("data/share/main/other/window_title.xml", 2);
     Game game(x, user.path(), logs / "wm.log");
     Shots camera(game, user / "Lumigrove/Tessalune/screenshots");
@@ -562,7 +576,6 @@ TEST(EndToEnd, UnderAWindowManagerTheTitleOpensTheOptions) {
     // The options panel covers the middle of the screen.
     EXPECT_GT(differingPixels(title, after, {512, 384}, 150), 20000) << game.output();
     EXPECT_EQ(game.quit(), 0) << game.output();
-    keepArtifacts(user.path(), logs.path());
 }
 
 // Full screen covers the whole display with a window manager and without one, and the
@@ -579,6 +592,7 @@ TEST(EndToEnd, FullScreenCoversTheDisplayWithAndWithoutAWindowManager) {
         }
         kit::TempRoot user;
         kit::TempRoot logs;
+        ArtifactKeeper keeper(user, logs);
         Game game(x, user.path(), logs / "full.log", {"-timings"}, "-fullscreen");
         Shots camera(game, user / "Lumigrove/Tessalune/screenshots");
         const KS_IMAGE title = startAndSettle(game, camera);
@@ -596,8 +610,7 @@ TEST(EndToEnd, FullScreenCoversTheDisplayWithAndWithoutAWindowManager) {
         game.click(onDisplay(centredWindowButton("data/share/main/other/window_confirm_exit.xml", 3)));
         EXPECT_EQ(game.waitForExit(60s), 0) << "the game did not end: its buttons are not where they show\n"
                                             << game.output();
-        keepArtifacts(user.path(), logs.path());
-    }
+        }
 }
 
 }  // namespace

@@ -122,9 +122,12 @@ TEST_F(PlayTest, AWinWithoutErrorsGivesThreeStarsMoneyAndTheFinishAfterTheSweep)
     EXPECT_EQ(host.stats.find("without_error_in_row").asInt, 1);
     EXPECT_EQ(host.saves, 1);
     EXPECT_TRUE(gameplay->inputBlocked);
-    // The finish comes end_level_time (1.5 s) + 3 s after the winning command.
+    // The finish comes end_level_time (1.5 s) + 3 s after the winning command; the clock
+    // stopped at the win meanwhile.
+    const float wonIn = gameplay->elapsed;
     settle(4.4f);
     EXPECT_EQ(host.finishShown, 0);
+    EXPECT_FLOAT_EQ(gameplay->elapsed, wonIn);
     settle(0.2f);
     EXPECT_EQ(host.finishShown, 1);
 }

@@ -412,13 +412,16 @@ TEST(Fontbake, ContentBuildFontsAreListedAndComplete) {
         EXPECT_EQ(face, name == "title" || name == "heading" ? "Comfortaa" : "DejaVu Sans") << name;
         lineHeights[name] = b.lineHeight;
     }
-    ASSERT_EQ(lineHeights.size(), 6u);
+    ASSERT_EQ(lineHeights.size(), 8u);
     // Titles, headings, body text, small text and clue numbers, from large to small.
     EXPECT_GT(lineHeights["title"], lineHeights["heading"]);
     EXPECT_GT(lineHeights["heading"], lineHeights["body"]);
     EXPECT_GT(lineHeights["body"], lineHeights["clue"]);
     EXPECT_GT(lineHeights["clue"], lineHeights["small"]);
     EXPECT_GT(lineHeights["small"], lineHeights["clue_small"]);
+    // The narrow clue faces stand in for their wide ones on two-digit columns, a size smaller.
+    EXPECT_GT(lineHeights["clue"], lineHeights["clue_narrow"]);
+    EXPECT_GT(lineHeights["clue_small"], lineHeights["clue_small_narrow"]);
 }
 
 }  // namespace

@@ -402,12 +402,16 @@ TEST_F(GameScenario, ProfileLevelPauseWinFinishOptionsLossAndTheSavedProfile) {
     EXPECT_TRUE(play().paused);
     EXPECT_EQ(player().health.lives, lives - 1) << "a lost level costs a life";
 
-    // Not enough money: the question comes back.
+    // Not enough money: the player is told so and offered the shop; Cancel brings the
+    // question back.
     player().statistics.setInt("money", 0);
     clickObject("Confirm_SecondChance", 4);
     ASSERT_TRUE(waitAtRest("Confirm_SecondChanceBuy"));
     EXPECT_NE(labelText("Confirm_SecondChanceBuy", 2).find("200"), std::string::npos) << "the price is named";
     clickObject("Confirm_SecondChanceBuy", 3);
+    ASSERT_TRUE(waitAtRest("Confirm_SecondChance_NoMoney"));
+    EXPECT_NE(labelText("Confirm_SecondChance_NoMoney", 2).find("200"), std::string::npos) << "the price is named";
+    clickObject("Confirm_SecondChance_NoMoney", 4);
     ASSERT_TRUE(waitAtRest("Confirm_SecondChance"));
     EXPECT_TRUE(play().ended);
 

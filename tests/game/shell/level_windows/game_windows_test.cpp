@@ -63,7 +63,8 @@ TEST_F(GameWindowsTest, PauseMenuBlocksRestartWithoutLivesAndLeavesBehindTheFade
     click(310, 110);
     ASSERT_TRUE(shown("Confirm_Close_Lvl"));
     click(110, 710);
-    EXPECT_TRUE(context.called("saveLives"));
+    // A puzzle left waits for the player: leaving takes no life.
+    EXPECT_FALSE(context.called("saveLives"));
     settle();
     EXPECT_TRUE(context.called("openLevels now"));
     EXPECT_FALSE(shown("GP_Menu"));

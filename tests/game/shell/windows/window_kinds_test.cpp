@@ -4,9 +4,11 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/gui/windows/window.h"
+#include "engine/gui/windows/window_simple.h"
 #include "game/shell/windows/window_factory.h"
 
 namespace {
@@ -57,8 +59,6 @@ TEST(WindowKinds, AListedKindWithoutItsClassIsReportedNotCrashed) {
 // Every dialog of the game (a modal window) dims what is under it: a full-screen background
 // that darkens as the dialog comes in.
 TEST(WindowKinds, EveryDialogDimsWhatIsUnderIt) {
-    gcWindowKinds kinds;
-    registerGameWindows(kinds);
     const std::filesystem::path folder = std::filesystem::path(TESSALUNE_SOURCE_DIR) / "content/root/data/share/main/other";
     int dialogs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -66,8 +66,11 @@ TEST(WindowKinds, EveryDialogDimsWhatIsUnderIt) {
         if (file.rfind("window_", 0) != 0) continue;
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file(entry.path().c_str())) << file;
-        const std::unique_ptr<KEZ::KCWindow> window = kinds.create(document.document_element());
-        if (!window || window->modal == 0) continue;
+        // Read as a plain window: the dimming is part of the description every kind reads, and
+        // the game's own kinds of some dialogs (help) load page files from the game's folders.
+        auto window = std::make_unique<KEZ::KCWindow_Simple>();
+        window->loadDescription(document.document_element());
+        if (window->modal == 0) continue;
         ++dialogs;
         ASSERT_NE(window->background, nullptr) << file << ": a dialog without a dimming background";
         EXPECT_GT(window->endColor >> 24, window->startColor >> 24) << file << ": the background does not darken";
