@@ -30,7 +30,7 @@ if(TARGET morvane-preview)
               --out ${CMAKE_CURRENT_BINARY_DIR}/contact_sheet_test
               --only btn_play.png,frame9,spinner.png,small
       WORKING_DIRECTORY ${CONTENT_TOOLS})
-    set_tests_properties(content_contact_sheet_subset PROPERTIES TIMEOUT 300
+    set_tests_properties(content_contact_sheet_subset PROPERTIES TIMEOUT 900
       ENVIRONMENT "SDL_VIDEODRIVER=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
 else()

@@ -117,6 +117,9 @@ public:
     // the requested deadline (at most `longestWaitMs`) is reached. The time waited is handed
     // to the next tick of the frame clock, which does not clamp it (see KCClock::tick).
     void waitForNextStep();
+    // Time the loop spent waiting between steps somewhere else than in waitForNextStep (a
+    // harness that moves a simulated clock on by the wait): credited to the next tick like it.
+    void addWaited(std::uint32_t ms) { waitedMs_ += ms; }
 
 private:
     bool frameBegun_ = false;

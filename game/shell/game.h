@@ -113,6 +113,8 @@ public:
     // nothing, and the loop waits for input.
     void scheduleNextStep() const;
     static constexpr float kAmbientSeconds = 5.0f;
+    // A level is being played (not paused, not over): its clock counts the seconds on screen.
+    bool levelClockTicking() const;
 
     // --- menu flow (flow/game_flow.cpp) ----------------------------------------------------
     void runCommand(const std::string& text);
@@ -225,6 +227,8 @@ private:
     bool transientMotion() const;
     bool ambientMotion() const;
     bool playerActive() const;
+    int clockSecond() const;          // the whole seconds the level's clock shows
+    int drawnClockSecond_ = -1;       // ... in the last frame drawn (-1: no clock on screen)
     bool loading_ = false;         // loadResources runs (loader thread): no display calls
     bool warnedUnwritable_ = false;
     bool brokenReported_ = false;

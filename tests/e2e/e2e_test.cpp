@@ -211,9 +211,16 @@ public:
 
     // Waits until the game printed `text` (it prints its timings with -timings).
     bool waitFor(const std::string& text, std::chrono::seconds limit = 120s) const {
+        return waitForAny({text}, limit);
+    }
+    // The same for the first of several lines.
+    bool waitForAny(const std::vector<std::string>& texts, std::chrono::seconds limit = 120s) const {
         const auto giveUp = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < giveUp) {
-            if (output().find(text) != std::string::npos) return true;
+            const std::string printed = output();
+            for (const std::string& text : texts) {
+                if (printed.find(text) != std::string::npos) return true;
+            }
             if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(100ms);
         }
@@ -389,14 +396,14 @@ KS_IMAGE waitForChange(Shots& camera, const KS_IMAGE& before, int pixels, Point 
     return now;
 }
 
-// Takes screenshots `quiet` apart until two in a row agree (fades, slides and window effects
-// over, however loaded the machine); the last one. A screen that waits on purpose before it
-// changes (the pause between the win sweep and the finish window) needs a longer `quiet`.
-KS_IMAGE waitUntilStill(Shots& camera, std::chrono::milliseconds quiet = 1000ms) {
+// Takes screenshots a second apart until two in a row agree (fades, slides and window effects
+// over, however loaded the machine); the last one. A still screen is no proof that nothing
+// is coming: a step that waits for a window first waits for the game's line about it.
+KS_IMAGE waitUntilStill(Shots& camera) {
     KS_IMAGE settled = camera.take();
     const auto stillBy = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < stillBy) {
-        std::this_thread::sleep_for(quiet);
+        std::this_thread::sleep_for(1000ms);
         KS_IMAGE again = camera.take();
         const bool still = differingPixels(settled, again, {512, 384}, 512) < 200;
         settled = std::move(again);
@@ -466,7 +473,7 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
 
     KS_IMAGE listBefore;
     {
-        Game game(x, user.path(), logs / "first.log");
+        Game game(x, user.path(), logs / "first.log", {"-timings", "-trace-windows"});
         Shots camera(game, shots);
         // A profile of one's own: the profile list, "Create", the name, OK, then "Select".
         const KS_IMAGE title = startAndSettle(game, camera);
@@ -480,17 +487,26 @@ TEST(EndToEnd, ANewPlayerSolvesTheFirstLevelQuitsAndFindsTheStarsAgain) {
         listBefore = clickAndWaitForChange(game, camera, packs, pack01);  // none won yet
         // A new player is offered the tutorial first ("No" plays the level); the level then
         // opens behind its start window, whose button lets it begin.
-        const KS_IMAGE question = clickAndWaitForChange(game, camera, listBefore, level1);
-        const KS_IMAGE starting = clickAndWaitForChange(game, camera, question, noTutorial);
-        const KS_IMAGE level = clickAndWaitForChange(game, camera, starting, start);
+        // Each step waits until the game says the window it needs is up (or gone), then for a
+        // still screen: on a loaded machine a window can take seconds to come or go, and a
+        // click before then would be lost.
+        game.click(level1);
+        ASSERT_TRUE(game.waitFor("window open.GP_Tutorial_Question")) << game.output();
+        waitUntilStill(camera);
+        game.click(noTutorial);
+        ASSERT_TRUE(game.waitFor("window open.GP_Start")) << game.output();
+        waitUntilStill(camera);
+        game.click(start);
+        ASSERT_TRUE(game.waitFor("window close.GP_Start")) << game.output();
+        const KS_IMAGE level = waitUntilStill(camera);
         for (const Point& cell : cells) game.click(cell);
         const KS_IMAGE solved = waitForChange(camera, level, 200);
         EXPECT_GT(differingPixels(level, solved, {512, 384}, 512), 200) << "the clicks opened no cells";
-        // The win sweep runs over the grid, a pause of a few seconds leaves the finished
-        // picture to be seen, then the finish window comes over the level: wait for the screen
-        // to change in the middle and hold still for longer than that pause.
-        waitForChange(camera, solved, 20000, {512, 384}, 300);
-        const KS_IMAGE finish = waitUntilStill(camera, 5000ms);
+        // The win sweep runs over the grid, a pause leaves the finished picture to be seen,
+        // then the finish window comes over the level (after a trophy's announcement when one
+        // was earned).
+        ASSERT_TRUE(game.waitForAny({"window open.GP_Finish", "window open.Trophy_Get"})) << game.output();
+        const KS_IMAGE finish = waitUntilStill(camera);
         EXPECT_GT(differingPixels(solved, finish, {512, 384}, 300), 20000) << "no finish window came";
         EXPECT_EQ(game.quit(), 0) << game.output();
     }

@@ -40,8 +40,10 @@ int idleFor(std::uint32_t ms) {
     while (KEZ::systemMilliseconds() - start < ms) {
         if (gApplication.stepFrame() != KCResult::kSuccess) break;
         ++steps;
-        const std::uint32_t wait = std::max<std::uint32_t>(gApplication.nextWaitMs(), 1);
-        KEZ::sleepMilliseconds(std::min(wait, ms - (KEZ::systemMilliseconds() - start)));
+        const std::uint32_t wait = std::min(std::max<std::uint32_t>(gApplication.nextWaitMs(), 1),
+                                            ms - (KEZ::systemMilliseconds() - start));
+        KEZ::sleepMilliseconds(wait);
+        gApplication.addWaited(wait);  // as the loop's own wait would: the game's clock runs on
     }
     return steps;
 }

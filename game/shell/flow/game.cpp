@@ -2,6 +2,7 @@
 #include "game/shell/game.h"
 #include "game/shell/windows/menu_keys.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/platform/key_codes.h"
 #include "engine/platform/system_cursor.h"
 #include "engine/platform/system_window.h"
+#include "game/shell/start/command_line.h"
 #include "game/shell/start/config.h"
 #include "game/shell/start/context.h"
 #include "game/shell/demo/demo_driver.h"
@@ -85,6 +87,14 @@ gcGame::gcGame(gcContext& context) : context_(context) {
     windows.factory = gameWindowFactory;
     windows.factoryUser = reinterpret_cast<std::uintptr_t>(&windowKinds);
     windows.soundHook = {reinterpret_cast<std::uintptr_t>(this), playSoundHook};
+    // -trace-windows: every window shown, closed or clicked is a line on stderr, for scripts
+    // and tests that drive the game from outside and must know when a window is up or gone.
+    if (hasOption(appOptions.get(), "trace-windows")) {
+        windows.eventHook.function = [](std::uintptr_t, const std::string& event) {
+            std::fprintf(stderr, "window %s\n", event.c_str());
+            std::fflush(stderr);
+        };
+    }
     tutorialHost_ = std::make_unique<gcGameTutorialHost>(*this);
     tutorial = std::make_unique<gcTutorial>(windows, *tutorialHost_);
     gameplay->tutorial = tutorial.get();
@@ -405,12 +415,20 @@ void gcGame::draw() {
         gameCursor->drawAt(static_cast<float>(gInput->pointerX), static_cast<float>(gInput->pointerY));
     }
     dirty_ = false;
+    drawnClockSecond_ = levelClockTicking() ? clockSecond() : -1;
 }
 
 bool gcGame::needsRedraw() const {
     if (dirty_ || gApplication.frameRequested() || transientMotion()) return true;
+    if (levelClockTicking() && clockSecond() != drawnClockSecond_) return true;
     return ambientMotion() && playerActive();
 }
+
+bool gcGame::levelClockTicking() const {
+    return gameplay && gameplay->running && !gameplay->paused && !gameplay->ended;
+}
+
+int gcGame::clockSecond() const { return static_cast<int>(std::floor(gameplay->elapsed)); }
 
 bool gcGame::transientMotion() const {
     if (purchaseOverlay.shown) return true;
@@ -422,8 +440,9 @@ bool gcGame::transientMotion() const {
     }
     if (demoDriver) return true;
     if (gameplay && gameplay->running) {
-        // The end of a level runs on its bots (the sweep, the pause before the finish window).
-        if (!gameplay->bots().empty() || gameplay->ended) return true;
+        // The end of a level runs on its bots (the sweep, the pause before the finish window);
+        // once the finish window is up, the finished level is at rest like any menu.
+        if (!gameplay->bots().empty()) return true;
         if (playSession && playSession->autoplay()) return true;
     }
     return false;
@@ -453,6 +472,9 @@ void gcGame::scheduleNextStep() const {
         gApplication.wakeAfter(0.0f);
     } else if (ambientMotion() && playerActive()) {
         gApplication.wakeAfter(0.0f);
+    } else if (levelClockTicking()) {
+        // The level's clock shows whole seconds: at rest, one step when the next one begins.
+        gApplication.wakeAfter(static_cast<float>(clockSecond() + 1) - gameplay->elapsed);
     }
 }
 

@@ -12,6 +12,7 @@ const std::vector<GG_OPTION>& knownOptions() {
         {"autoplay", nullptr, "let the game solve the level it plays"},
         {"demo", nullptr, "let the game play itself from the title, as the profile \"Demo\""},
         {"quit-after", "N", "quit after N won levels (with -autoplay or -demo)"},
+        {"trace-windows", nullptr, "print each window shown, closed or clicked to stderr"},
     };
     return options;
 }

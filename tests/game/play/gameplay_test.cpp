@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/input.h"
 #include "game/puzzle/events.h"
 #include "play_fixture.h"
 
@@ -130,6 +131,27 @@ TEST_F(PlayTest, AWinWithoutErrorsGivesThreeStarsMoneyAndTheFinishAfterTheSweep)
     EXPECT_FLOAT_EQ(gameplay->elapsed, wonIn);
     settle(0.2f);
     EXPECT_EQ(host.finishShown, 1);
+}
+
+// On a slow machine several clicks fall into one frame: each press is a press, even right
+// after the release of the click before it, and every clicked cell opens.
+TEST_F(PlayTest, ClicksThatFallIntoOneFrameEachOpenTheirCell) {
+    ASSERT_TRUE(start({kPlus}));
+    KCInput input;  // the engine's key states, aged only between frames
+    const std::vector<std::pair<int, int>> picture = {{2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {2, 3}, {2, 4}};
+    for (const auto& [column, row] : picture) {
+        const GG_POINTER p = at(column, row);
+        input.pointerMoved(p.x, p.y);
+        gameplay->pointerMoved();
+        input.buttonDown(1);
+        gameplay->buttonDown(1);
+        input.buttonUp(1);
+        gameplay->buttonUp(1);
+    }
+    settle();
+    for (const auto& [column, row] : picture) EXPECT_TRUE(cell(column, row).opened) << column << " " << row;
+    EXPECT_TRUE(gameplay->ended);
+    EXPECT_EQ(gameplay->errorsMade, 0);
 }
 
 // The win jingle plays over lowered music, and the player's volume comes back when it ends,
