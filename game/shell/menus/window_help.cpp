@@ -77,6 +77,7 @@ void toTutorial(std::uintptr_t user) {
 // turn it, or by chance) must not carry the player off into a lesson.
 void gcWindow_HelpEx::onItemClicked(KCPagesItem* item) {
     if (name != "Help_Solving" || item == nullptr) return;
-    if (!item->properties.contains("tutorial") || !item->properties.find("tutorial").asBool()) return;
+    const KCPropertyMap& marks = item->properties;
+    if (!marks.contains("tutorial") || !marks.find("tutorial").asBool()) return;
     runBehindFade(*manager, {&toTutorial, reinterpret_cast<std::uintptr_t>(this)});
 }

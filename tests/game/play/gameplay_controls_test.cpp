@@ -99,7 +99,7 @@ TEST_F(ControlsTest, TheResetButtonFlashesItsFeedbackOnlyWhileNoSelectionHasBegu
 // The shipped switch with the shipped string tables: its labels show the table's texts, not
 // their keys, in each language, and the switch itself is still the control's check box.
 TEST(CheckModeTexts, TheShippedSwitchNamesItsSidesFromTheStringTableOfEachLanguage) {
-    const std::filesystem::path resources = std::filesystem::path(TESSALUNE_BINARY_DIR) / "Resources";
+    const auto resources = std::filesystem::path(TESSALUNE_BINARY_DIR) / "Resources";
     const auto read = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -130,10 +130,12 @@ TEST(CheckModeTexts, TheShippedSwitchNamesItsSidesFromTheStringTableOfEachLangua
 
             std::vector<std::u16string> shown;
             for (const auto& child : control.gui.root->children) {
-                if (auto* label = dynamic_cast<KEZ::KC_GUI_WLABEL*>(child.get())) shown.push_back(label->text);
+                auto* label = dynamic_cast<KEZ::KC_GUI_WLABEL*>(child.get());
+                if (label != nullptr) shown.push_back(label->text);
             }
-            const std::vector<std::u16string> expected = {KEZ::utf8ToUtf16(table.lookup("game_txt_mode_fill")),
-                                                          KEZ::utf8ToUtf16(table.lookup("game_txt_mode_cross"))};
+            const std::vector<std::u16string> expected = {
+                KEZ::utf8ToUtf16(table.lookup("game_txt_mode_fill")),
+                KEZ::utf8ToUtf16(table.lookup("game_txt_mode_cross"))};
             EXPECT_EQ(shown, expected);
             EXPECT_NE(expected[0], u"game_txt_mode_fill");
             EXPECT_NE(expected[1], u"game_txt_mode_cross");

@@ -93,7 +93,9 @@ public:
     void levelFinishShown(bool) override { ++finishShown; }
     void levelLost() override { ++lost; }
     void saveGame() override { ++saves; }
-    std::string text(const std::string& key) const override { return strings != nullptr ? strings->lookup(key) : key; }
+    std::string text(const std::string& key) const override {
+        return strings != nullptr ? strings->lookup(key) : key;
+    }
     bool showWindow(const std::string& name) override {
         windows.push_back(name);
         return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../game_boot.h"
 #include "engine/core/utf16.h"
 #include "engine/gui/widgets/gui_image.h"
 #include "engine/gui/widgets/page_number.h"
@@ -20,7 +21,6 @@
 #include "kit/frame_steps.h"
 #include "kit/temp_root.h"
 #include "kit/window_clicks.h"
-#include "../game_boot.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ gcContext& context() { return *gConfig().context; }
 KEZ::KCWindowManager& windows() { return context().windowManager; }
 
 // The objects of the help windows, as their descriptions number them.
-constexpr std::int32_t kClose = 2, kBack = 3, kIndicator = 4, kSolving = 7, kControls = 8, kTips = 9;
+constexpr std::int32_t kClose = 2, kBack = 3, kIndicator = 4, kSolving = 7, kControls = 8,
+                       kTips = 9;
 
 // A click on the page indicator's next arrow (it belongs to the indicator, not to the tree).
 void clickNextPage(const std::string& window) {
@@ -40,8 +41,8 @@ void clickNextPage(const std::string& window) {
     ASSERT_NE(indicator, nullptr);
     ASSERT_NE(indicator->next, nullptr);
     const KCTransform at = indicator->next->transform->flattened();
-    kit::clickPoint(at.posX + indicator->next->getWidth() * 0.5f, at.posY + indicator->next->getHeight() * 0.5f,
-                    indicator->next.get());
+    kit::clickPoint(at.posX + indicator->next->getWidth() * 0.5f,
+                    at.posY + indicator->next->getHeight() * 0.5f, indicator->next.get());
 }
 
 class HelpScenario : public ::testing::Test {
@@ -55,7 +56,8 @@ protected:
             options.setString("lang", lang);
         }));
         booted_ = true;
-        ASSERT_TRUE(kit::stepUntil([] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
+        ASSERT_TRUE(kit::stepUntil(
+            [] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
         gcGame& game = *context().game;
         gcPlayer* player = game.createPlayer(u"Ines");
         ASSERT_NE(player, nullptr);
@@ -65,7 +67,9 @@ protected:
         if (booted_) game_boot::stop();
     }
 
-    gcWindow_HelpEx* help(const std::string& name) { return dynamic_cast<gcWindow_HelpEx*>(windows().find(name)); }
+    gcWindow_HelpEx* help(const std::string& name) {
+        return dynamic_cast<gcWindow_HelpEx*>(windows().find(name));
+    }
 
     void openHelp() {
         context().game->runCommand("windows::open::Options");
@@ -89,7 +93,8 @@ protected:
             auto* text = item.gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2);
             ASSERT_NE(text, nullptr);
             const std::string shown = KEZ::utf16ToUtf8(text->text);
-            EXPECT_EQ(shown.rfind("help_", 0), std::string::npos) << "a key instead of its text: " << shown;
+            EXPECT_EQ(shown.rfind("help_", 0), std::string::npos)
+                << "a key instead of its text: " << shown;
             EXPECT_GT(shown.size(), 40u) << shown;
             auto* picture = item.gui->root->findChildAs<KEZ::KC_GUI_IMAGE>(1);
             ASSERT_NE(picture, nullptr);
@@ -98,9 +103,12 @@ protected:
             EXPECT_FLOAT_EQ(picture->getWidth(), 320.0f);
             if (page + 1 == pages) break;
             ASSERT_NO_FATAL_FAILURE(clickNextPage(window));
-            ASSERT_TRUE(kit::stepUntil([&] {
-                return topic->pages->currentPage == static_cast<std::int32_t>(page + 1) && topic->pages->slide.bots.empty();
-            }, 10s));
+            ASSERT_TRUE(kit::stepUntil(
+                [&] {
+                    return topic->pages->currentPage == static_cast<std::int32_t>(page + 1) &&
+                           topic->pages->slide.bots.empty();
+                },
+                10s));
         }
     }
 
@@ -113,7 +121,9 @@ protected:
             std::int32_t button;
             const char* window;
             std::size_t pages;
-        } topics[] = {{kSolving, "Help_Solving", 6}, {kControls, "Help_Gameplay", 6}, {kTips, "Help_TipsTricks", 4}};
+        } topics[] = {{kSolving, "Help_Solving", 6},
+                      {kControls, "Help_Gameplay", 6},
+                      {kTips, "Help_TipsTricks", 4}};
         for (const auto& topic : topics) {
             SCOPED_TRACE(topic.window);
             kit::clickWindowObject(windows(), "Help", topic.button);
@@ -152,9 +162,11 @@ TEST_F(HelpScenario, EveryTopicAndPageInRussian) {
     auto* label = help("Help")->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(100 + kControls);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, u"Управление");
-    auto* first = help("Help_Solving")->pages->items.front()->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2);
+    auto* first =
+        help("Help_Solving")->pages->items.front()->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(KEZ::utf16ToUtf8(first->text), context().stringTable.lookup("help_txt_solving_clues"));
+    EXPECT_EQ(KEZ::utf16ToUtf8(first->text),
+              context().stringTable.lookup("help_txt_solving_clues"));
     EXPECT_EQ(KEZ::utf16ToUtf8(first->text).rfind("Число", 0), 0u) << KEZ::utf16ToUtf8(first->text);
 }
 
@@ -178,16 +190,23 @@ TEST_F(HelpScenario, OnlyTheTutorialPageOfSolvingStartsTheTutorialBehindTheFade)
     while (solving->pages->currentPage < last) {
         const std::int32_t page = solving->pages->currentPage;
         ASSERT_NO_FATAL_FAILURE(clickNextPage("Help_Solving"));
-        ASSERT_TRUE(kit::stepUntil([&] { return solving->pages->currentPage == page + 1 && solving->pages->slide.bots.empty(); }, 10s));
+        ASSERT_TRUE(kit::stepUntil(
+            [&] {
+                return solving->pages->currentPage == page + 1 &&
+                       solving->pages->slide.bots.empty();
+            },
+            10s));
     }
     KCPagesItem& invitation = *solving->pages->items.back();
     ASSERT_TRUE(invitation.properties.find("tutorial").asBool());
     kit::clickPageItem(invitation);
     // The fade covers the screen first: the help and the title are still there under it.
-    ASSERT_TRUE(kit::stepUntil([] { return windows().findShown("Fade_Transition") != nullptr; }, 10s));
+    ASSERT_TRUE(
+        kit::stepUntil([] { return windows().findShown("Fade_Transition") != nullptr; }, 10s));
     EXPECT_NE(windows().findShown("Title"), nullptr);
     ASSERT_TRUE(kit::waitWindowAtRest(windows(), "Tutorial"));
-    ASSERT_TRUE(kit::stepUntil([] { return windows().findShown("Fade_Transition") == nullptr; }, 10s));
+    ASSERT_TRUE(
+        kit::stepUntil([] { return windows().findShown("Fade_Transition") == nullptr; }, 10s));
     EXPECT_EQ(windows().findShown("Help_Solving"), nullptr);
     EXPECT_EQ(windows().findShown("Title"), nullptr);
     EXPECT_EQ(windows().findShown("Title_Top"), nullptr);
