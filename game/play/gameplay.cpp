@@ -339,6 +339,8 @@ void gcGameplay::ControlsInput::onPointerMove() { gameplay_.controls_.pointerMov
 bool gcGameplay::showWindow(const std::string& name) { return host_.showWindow(name); }
 bool gcGameplay::flashWindow(const std::string& name) { return host_.flashWindow(name); }
 
+std::string gcGameplay::text(const std::string& key) const { return host_.text(key); }
+
 void gcGameplay::onControl(std::int32_t control) {
     if (control == GEControl::CheckMode) {
         process_.checkMode = controls_.checkMode();

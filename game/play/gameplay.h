@@ -145,6 +145,7 @@ private:
     bool showWindow(const std::string& name) override;
     bool flashWindow(const std::string& name) override;
     void playSound(const std::string& name) override;
+    std::string text(const std::string& key) const override;
 
     void onCellOpened(gcElement* cell);
     void onCellOpenedWrong(gcElement* cell);

@@ -9,6 +9,7 @@
 #include "engine/gui/bots/bot_move.h"
 #include "engine/gui/bots/broadcaster.h"
 #include "engine/gui/description_loader.h"
+#include "engine/gui/text/localize_tree.h"
 #include "engine/gui/widgets/button5.h"
 #include "engine/gui/widgets/checkbox_interface.h"
 #include "engine/platform/renderer.h"
@@ -141,9 +142,25 @@ gcControl_CheckMode::gcControl_CheckMode() : gcControl_Base("check_mode") {}
 
 gcControl_CheckMode::~gcControl_CheckMode() { gcControl_CheckMode::releaseGraphics(); }
 
+namespace {
+
+// The game's texts as the string table a GUI tree is localised with.
+class ControlTexts : public KEZ::KIStringTable {
+public:
+    explicit ControlTexts(const KIControlWindows& windows) : windows_(windows) {}
+    std::string lookup(const std::string& key) const override { return windows_.text(key); }
+
+private:
+    const KIControlWindows& windows_;
+};
+
+}  // namespace
+
 bool gcControl_CheckMode::load(const pugi::xml_node& element) {
     if (described) return false;
     KEZ::buildGuiTree(gui, element);
+    // Its labels name the modes in the player's language, as every window's do.
+    if (windows != nullptr) KEZ::localizeTree(*gui.root, ControlTexts(*windows));
     checkBox = nullptr;
     if (!gui.root->children.empty()) {
         checkBox = dynamic_cast<KEZ::KC_GUI_CHECKBOX_INTERFACE*>(gui.root->children.front().get());

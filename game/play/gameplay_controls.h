@@ -47,7 +47,7 @@ public:
     virtual void onControl(std::int32_t control) = 0;
 };
 
-// What the controls ask of the game: windows and sounds by name.
+// What the controls ask of the game: windows, sounds and texts by name.
 class KIControlWindows {
 public:
     virtual ~KIControlWindows() = default;
@@ -56,6 +56,8 @@ public:
     // Shows the window and closes it as soon as its show effect is over.
     virtual bool flashWindow(const std::string& name) = 0;
     virtual void playSound(const std::string&) {}
+    // The displayed text of a string-table key (UTF-8); the key itself when there is none.
+    virtual std::string text(const std::string& key) const { return key; }
 };
 
 // "true", "false", or a decimal integer that is true when not zero (no number: false).

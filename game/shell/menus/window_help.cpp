@@ -73,7 +73,11 @@ void toTutorial(std::uintptr_t user) {
 
 }  // namespace
 
-void gcWindow_HelpEx::onItemClicked(KCPagesItem*) {
-    if (name != "Help_Solving") return;
+// Only the page that invites to the tutorial leads there: a click on a page being read (to
+// turn it, or by chance) must not carry the player off into a lesson.
+void gcWindow_HelpEx::onItemClicked(KCPagesItem* item) {
+    if (name != "Help_Solving" || item == nullptr) return;
+    const KCPropertyMap& marks = item->properties;
+    if (!marks.contains("tutorial") || !marks.find("tutorial").asBool()) return;
     runBehindFade(*manager, {&toTutorial, reinterpret_cast<std::uintptr_t>(this)});
 }

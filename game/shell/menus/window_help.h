@@ -1,6 +1,7 @@
 // gcWindow_Help ("GG_WINDOW_HELP"): pages of help text turned with a page indicator; 2 closes.
 // gcWindow_HelpEx ("TWindow_HelpEx") is the help topic window: its settings name the objects
-// that switch between the topics, and a page item of "Help_Solving" starts the tutorial.
+// that switch between the topics, and the page item of "Help_Solving" whose property "tutorial"
+// is true starts the tutorial behind the fade.
 #pragma once
 
 #include "engine/core/property_map.h"

@@ -69,6 +69,7 @@ public:
     float playerMusic = 0.0f;          // the player's music gain
     std::vector<float> musicGains;     // every gain level play set on the music
     float jingleLength = 0.0f;         // seconds of "levelwin"
+    const KEZ::KIStringTable* strings = nullptr;  // texts by key; without it a key shows itself
 
     KEZ::KCBroadcaster& events() override { return broadcaster; }
     bool hasPlayer() const override { return player; }
@@ -92,6 +93,9 @@ public:
     void levelFinishShown(bool) override { ++finishShown; }
     void levelLost() override { ++lost; }
     void saveGame() override { ++saves; }
+    std::string text(const std::string& key) const override {
+        return strings != nullptr ? strings->lookup(key) : key;
+    }
     bool showWindow(const std::string& name) override {
         windows.push_back(name);
         return true;
