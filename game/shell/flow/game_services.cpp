@@ -12,6 +12,7 @@
 #include "game/shell/start/app_settings.h"
 #include "game/shell/start/config.h"
 #include "game/shell/start/context.h"
+#include "game/shell/flow/game_gameplay_host.h"
 #include "game/shell/game.h"
 #include "game/shell/lists/window_offerwall.h"
 #include "game/shell/menus/window_trophy_get.h"
@@ -251,8 +252,11 @@ void gcGame::onPurchaseStarted() {
     markDirty();
 }
 
-void gcGame::onPurchaseFailed(const KCProduct*, bool) {
+void gcGame::onPurchaseFailed(const KCProduct* product, bool flag) {
     purchaseOverlay.shown = false;
+    if (product != nullptr && product->name == "second_chance" && !flag && gameplayHost_) {
+        gameplayHost_->secondChanceRefused();
+    }
     if (!purchaseSucceeded) context_.windowManager.show("purchase_fail");
     markDirty();
 }

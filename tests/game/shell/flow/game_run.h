@@ -17,6 +17,9 @@
 #include "../game_boot.h"
 #include "engine/core/application.h"
 #include "engine/gui/windows/window_manager.h"
+#include "game/play/gameplay.h"
+#include "game/puzzle/pack.h"
+#include "game/puzzle/pack_manager.h"
 #include "game/shell/game.h"
 #include "game/shell/start/config.h"
 #include "game/shell/start/context.h"
@@ -116,6 +119,42 @@ inline std::string freeEditionGameXml() {
     const std::size_t at = xml.find(from);
     EXPECT_NE(at, std::string::npos);
     return xml.replace(at, from.size(), "<param key=\"edition\" value=\"desktop_free\"/>");
+}
+
+// Starts the first puzzle of the first pack and plays past its start window.
+inline void startFirstPuzzle(GameRun& run) {
+    KCPack& pack = *run.context().packManager.packs(GEPackKind::Normal).front();
+    ASSERT_TRUE(run.game().startLevel(pack.level(0)->name()));
+    ASSERT_TRUE(run.until([&] {
+        return run.windows().findShown("GP_Start") != nullptr ||
+               run.windows().findShown("GP_Tutorial_Question") != nullptr;
+    }));
+    if (KEZ::KCWindow* question = run.windows().findShown("GP_Tutorial_Question")) {
+        ASSERT_TRUE(run.atRest("GP_Tutorial_Question"));
+        question->onClick(4);  // no: this puzzle
+    }
+    ASSERT_TRUE(run.atRest("GP_Start"));
+    run.windows().hide("GP_Start");
+    run.game().runCommand("gameplay::resume");
+    ASSERT_TRUE(run.until([&] {
+        return run.windows().findShown("GP_Start") == nullptr && !run.game().gameplay->paused;
+    }));
+}
+
+// Fills empty cells (mistakes) until the level is lost.
+inline void loseTheLevel(GameRun& run) {
+    gcGameplay& play = *run.game().gameplay;
+    for (gcElement* cell : play.process().cells(GECellSet::All)) {
+        if (play.ended) break;
+        if (cell->isPicture() || cell->opened) continue;
+        const GG_POINTER at{static_cast<int>(cell->position.x), static_cast<int>(cell->position.y),
+                            0, 0};
+        play.pointerMoved(at);
+        play.buttonDown(1, {at.x, at.y, 1, 0});
+        play.buttonUp(1, {at.x, at.y, -1, 0});
+        ASSERT_TRUE(run.until([&] { return cell->opened || play.ended; }, 10s));
+    }
+    ASSERT_TRUE(play.ended);
 }
 
 }  // namespace game_run
