@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "../game_boot.h"
 #include "engine/core/application.h"
@@ -33,29 +34,43 @@ using namespace std::chrono_literals;
 
 inline const fs::path kResources = fs::path(TESSALUNE_BINARY_DIR) / "Resources";
 
-// A data root that links every file of the real one, except one replaced file when given.
+// A data root that links every file of the real one, except the replaced files when given.
 class DataRoot {
 public:
     DataRoot() { fs::create_directory_symlink(kResources, root() / "Resources"); }
-    DataRoot(const std::string& relative, const std::string& content) {
-        mirror(kResources, root() / "Resources", fs::path(relative));
-        std::ofstream(root() / "Resources" / relative, std::ios::binary | std::ios::trunc)
-            << content;
+    DataRoot(const std::string& relative, const std::string& content) : DataRoot(std::map<std::string, std::string>{{relative, content}}) {}
+    // Relative path in the data root -> the content that replaces the real file.
+    explicit DataRoot(const std::map<std::string, std::string>& files) {
+        std::vector<fs::path> keepOut;
+        for (const auto& entry : files) keepOut.emplace_back(entry.first);
+        mirror(kResources, root() / "Resources", keepOut);
+        for (const auto& [relative, content] : files) {
+            std::ofstream(root() / "Resources" / relative, std::ios::binary | std::ios::trunc) << content;
+        }
     }
     fs::path root() const { return fs::path(root_.path()); }
 
 private:
-    // Links everything in `from` but the first part of `keepOut`: a folder on the way is
-    // mirrored further, the file itself is left for the caller to write.
-    static void mirror(const fs::path& from, const fs::path& to, const fs::path& keepOut) {
+    // Links everything in `from` but the first parts of `keepOut`: a folder on the way is
+    // mirrored further, a file itself is left for the caller to write.
+    static void mirror(const fs::path& from, const fs::path& to, const std::vector<fs::path>& keepOut) {
         fs::create_directories(to);
-        const std::string first = keepOut.begin()->string();
         for (const auto& entry : fs::directory_iterator(from)) {
             const std::string name = entry.path().filename().string();
-            if (name != first) {
+            std::vector<fs::path> inside;
+            bool replaced = false;
+            for (const fs::path& path : keepOut) {
+                if (path.begin()->string() != name) continue;
+                if (std::next(path.begin()) == path.end()) {
+                    replaced = true;
+                } else {
+                    inside.push_back(path.lexically_relative(name));
+                }
+            }
+            if (!inside.empty()) {
+                mirror(entry.path(), to / name, inside);
+            } else if (!replaced) {
                 fs::create_symlink(entry.path(), to / name);
-            } else if (std::next(keepOut.begin()) != keepOut.end()) {
-                mirror(entry.path(), to / name, keepOut.lexically_relative(first));
             }
         }
     }

@@ -1,12 +1,18 @@
 // The outside services on the real game and data, with their test stand-ins: a second chance
-// sold through the purchase service, declined and then sold.
+// sold through the purchase service, declined and then sold; the ad placements of a free
+// edition whose ad file enables the ad stand-in, waiting for the leaderboard service; the
+// desktop edition with neither leaderboards nor ads.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "game/play/gameplay.h"
+#include "game/services/ad_service.h"
+#include "game/services/leaderboard_service.h"
 #include "game/services/purchase_service.h"
 #include "game_run.h"
 #include "kit/temp_root.h"
@@ -28,6 +34,7 @@ TEST(ServicesScenario, ASecondChanceTheStoreDeclinesAsksAgainAndOneItSellsGoesOn
     ASSERT_TRUE(run.atRest("Title"));
     auto* store = dynamic_cast<KEZ::KC_IGP_WRAPPER_TEST*>(KCPurchaseService::instance().wrapper.get());
     ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(KCAdService::instance().registry.empty()) << "the shipped ad file starts no provider";
     game_run::startFirstPuzzle(run);
     const int lives = run.player().health.lives;
     game_run::loseTheLevel(run);
@@ -62,6 +69,82 @@ TEST(ServicesScenario, ASecondChanceTheStoreDeclinesAsksAgainAndOneItSellsGoesOn
     EXPECT_EQ(play.errorsMade, 0);
     EXPECT_EQ(run.player().health.lives, lives);
     EXPECT_EQ(run.player().stat("money"), money) << "paid through the store, not with coins";
+    run.close();
+}
+
+// The free edition's ad file with the stand-in enabled for an interstitial network that pays
+// 25 coins an ad and a banner network.
+const char* const kTestAds = R"(<ad>
+  <provider><param key="name" value="chartboost"/><param key="test" value="true"/>
+            <param key="reward" value="25"/></provider>
+  <provider><param key="name" value="admob"/><param key="test" value="true"/></provider>
+</ad>)";
+
+std::int32_t savedMoney(const kit::TempRoot& user) {
+    pugi::xml_document saved;
+    EXPECT_TRUE(saved.load_file((user.path() + "Lumigrove/Tessalune/players.xml").c_str()));
+    return saved.child("Players").child("player").child("statistic")
+        .find_child_by_attribute("param", "key", "money").attribute("value").as_int(-1);
+}
+
+TEST(ServicesScenario, AdPlacementsComeAtTheirMomentsBannersStayOutOfLevelsAndARewardIsPaidOnce) {
+    kit::TempRoot user;
+    DataRoot data({{"game.xml", game_run::freeEditionGameXml()}, {"data/share/main/other/ad.xml", kTestAds}});
+    GameRun run(data.root(), user.path());
+    ASSERT_TRUE(run.ok());
+    ASSERT_TRUE(run.atRest("Title"));
+    gcGame& game = run.game();
+    auto* interstitials = dynamic_cast<KCAdWrapperTest*>(KCAdService::instance().provider(3));
+    auto* banners = dynamic_cast<KCAdWrapperTest*>(KCAdService::instance().provider(2));
+    ASSERT_NE(interstitials, nullptr);
+    ASSERT_NE(banners, nullptr);
+    EXPECT_FALSE(run.context().leaderboards.empty());
+    EXPECT_TRUE(game.serviceReady) << "the leaderboard stand-in answers on the first frames";
+    EXPECT_TRUE(interstitials->calls.empty()) << "nothing is placed on the title";
+
+    // The menu opened before the leaderboard service is ready: the start placement waits for
+    // it, and comes once it is.
+    auto* signIn = dynamic_cast<KCGameCenterWrapperTest*>(KCGameCenter::instance().wrapper.get());
+    ASSERT_NE(signIn, nullptr);
+    signIn->ready = false;
+    game.serviceReady = false;
+    const std::int32_t money = run.player().stat("money");
+    game.openPacks();
+    EXPECT_TRUE(interstitials->calls.empty());
+    EXPECT_TRUE(banners->bannerShown) << "the menu's banner does not wait";
+    ASSERT_TRUE(run.until([&] { return !interstitials->calls.empty(); }, 10s));
+    EXPECT_EQ(interstitials->calls, (std::vector<std::string>{"show 2 start_game", "done"}));
+    EXPECT_EQ(run.player().stat("money"), money + 25) << "the ad's reward, once";
+    EXPECT_EQ(savedMoney(user), money + 25) << "and saved at once";
+    EXPECT_TRUE(banners->bannerShown) << "the banner is back after the interstitial";
+
+    // In a level the banners are hidden, and one that becomes ready is not shown there.
+    game_run::startFirstPuzzle(run);
+    EXPECT_FALSE(banners->bannerShown);
+    EXPECT_EQ(banners->calls.back(), "hide 0");
+    game.onAdReady(2, kAdBanner, "");
+    EXPECT_FALSE(banners->bannerShown);
+    EXPECT_EQ(game.gameplay->running, true);
+
+    // Back in the menu: the banner again; no second start placement.
+    game.leaveLevel();
+    EXPECT_TRUE(banners->bannerShown);
+    EXPECT_EQ(interstitials->calls.size(), 2u);
+    EXPECT_EQ(run.player().stat("money"), money + 25);
+    run.close();
+}
+
+TEST(ServicesScenario, TheDesktopEditionHasNoLeaderboardAndNoAdProvider) {
+    kit::TempRoot user;
+    DataRoot data;
+    GameRun run(data.root(), user.path());
+    ASSERT_TRUE(run.ok());
+    ASSERT_TRUE(run.atRest("Title"));
+    EXPECT_TRUE(run.context().leaderboards.empty());
+    EXPECT_EQ(KCGameCenter::instance().delegate, nullptr);
+    EXPECT_FALSE(KCGameCenter::instance().started);
+    EXPECT_TRUE(run.game().serviceReady) << "nothing to wait for";
+    EXPECT_TRUE(KCAdService::instance().registry.empty());
     run.close();
 }
 
