@@ -1,12 +1,19 @@
 // The outside services on the real game and data, with their test stand-ins: a second chance
 // sold through the purchase service, declined and then sold; the ad placements of a free
 // edition whose ad file enables the ad stand-in, waiting for the leaderboard service; the
-// desktop edition with neither leaderboards nor ads.
+// desktop edition with neither leaderboards nor ads; the edition's page opened at exit.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include <pugixml.hpp>
 
@@ -146,6 +153,51 @@ TEST(ServicesScenario, TheDesktopEditionHasNoLeaderboardAndNoAdProvider) {
     EXPECT_TRUE(run.game().serviceReady) << "nothing to wait for";
     EXPECT_TRUE(KCAdService::instance().registry.empty());
     run.close();
+}
+
+// At exit the edition's web address is handed to the desktop's opener as one argument; a
+// program named in the other setting is refused and told, never started.
+TEST(ServicesScenario, AtExitTheEditionsWebPageOpensAndAProgramIsRefused) {
+    // The source of the file (the built one is packed), written plain over the built one.
+    std::ifstream source(std::string(TESSALUNE_SOURCE_DIR) + "/content/root/data/share/main/other/editions.xml");
+    std::string editions((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    // The address carries an & (written &amp; in the file) that a shell would take as a command.
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"url_file", "https://lumigrove.example/thanks?a=1&amp;b=2"},
+                                     {"exe_file", "updater.exe"}}) {
+        const std::string empty = "<param key=\"" + key + "\" value=\"\"/>";
+        const std::size_t at = editions.find(empty);
+        ASSERT_NE(at, std::string::npos) << key;
+        editions.replace(at, empty.size(), "<param key=\"" + key + "\" value=\"" + value + "\"/>");
+    }
+    kit::TempRoot user;
+    kit::TempRoot bin;
+    const std::string log = bin / "opened.txt";
+    bin.write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + log + ".part' && /bin/mv '" + log + ".part' '" + log + "'\n");
+    ASSERT_EQ(chmod((bin / "xdg-open").c_str(), 0755), 0);
+    bin.write("updater.exe", "#!/bin/sh\ntouch '" + bin.path() + "started'\n");
+    ASSERT_EQ(chmod((bin / "updater.exe").c_str(), 0755), 0);
+    DataRoot data("data/share/main/other/editions.xml", editions);
+    const char* const oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath != nullptr ? oldPath : "";
+    ASSERT_EQ(setenv("PATH", bin.path().c_str(), 1), 0);
+    std::string told;
+    {
+        GameRun run(data.root(), user.path());
+        EXPECT_TRUE(run.ok());
+        EXPECT_TRUE(run.atRest("Title"));
+        testing::internal::CaptureStderr();
+        run.close();
+        told = testing::internal::GetCapturedStderr();
+    }
+    for (int i = 0; i < 1000 && !std::filesystem::exists(log); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("PATH", keptPath.c_str(), 1);
+    std::ifstream in(log);
+    const std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(opened, "https://lumigrove.example/thanks?a=1&b=2|");
+    EXPECT_NE(told.find("exe_file \"updater.exe\" not opened"), std::string::npos) << told;
+    EXPECT_FALSE(std::filesystem::exists(bin / "started"));
 }
 
 }  // namespace
