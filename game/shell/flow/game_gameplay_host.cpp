@@ -85,6 +85,14 @@ const KCStoreItem* secondChanceOffer(gcGame& game) {
                                               player != nullptr ? player->itemCount("second_chance") : 0);
 }
 
+// The purchase service's product for the second chance where the edition sells it there (it
+// has a purchase service and the offer names a product); empty where it is paid with coins.
+std::string secondChanceProduct(gcGame& game) {
+    const KCStoreItem* offer = secondChanceOffer(game);
+    if (offer == nullptr || gConfig().editionText("inapp").empty()) return {};
+    return offer->find("inapp").asString;
+}
+
 // The money price of the player's next second chance; -1 when the store does not sell it.
 std::int64_t secondChancePrice(gcGame& game) {
     const KCStoreItem* offer = secondChanceOffer(game);
@@ -166,21 +174,27 @@ void gcGameGameplayHost::onSecondChance(std::uintptr_t self, std::int32_t answer
             return;
         }
         KEZ::KCWindow_Confirm* buy = windows.showConfirm("Confirm_SecondChanceBuy", self, &gcGameGameplayHost::onSecondChanceBuy);
-        if (buy != nullptr) buy->setMessage(static_cast<std::int32_t>(std::max<std::int64_t>(0, secondChancePrice(host.game_))));
+        if (buy == nullptr) return;
+        if (!secondChanceProduct(host.game_).empty()) {
+            // The store names its own price: no coins are asked.
+            buy->showText(host.game_.context().stringTable.localize("confirm_second_chance_buy_store"));
+        } else {
+            buy->setMessage(static_cast<std::int32_t>(std::max<std::int64_t>(0, secondChancePrice(host.game_))));
+        }
     } else {
         host.leaveToMenu(false);
     }
 }
 
-// The desktop sells the second chance for money: with enough of it the level goes on with a
-// clean error panel and the life the loss took comes back; otherwise the question returns.
+// Paid with coins (or through the purchase service where the edition sells it there): with
+// enough of them the level goes on with a clean error panel and the life the loss took comes
+// back; otherwise the question returns.
 void gcGameGameplayHost::onSecondChanceBuy(std::uintptr_t self, std::int32_t answer) {
     auto& host = *reinterpret_cast<gcGameGameplayHost*>(self);
-    // An edition with a purchase service sells it there when the offer names a product: the
-    // overlay, then the granted second chance or the question again (onPurchaseFailed).
-    const KCStoreItem* offer = secondChanceOffer(host.game_);
-    const std::string product = offer != nullptr ? offer->find("inapp").asString : std::string();
-    if (answer == 1 && !product.empty() && !gConfig().editionText("inapp").empty()) {
+    // Sold through the purchase service: the overlay, then the granted second chance or the
+    // question again (onPurchaseFailed).
+    const std::string product = secondChanceProduct(host.game_);
+    if (answer == 1 && !product.empty()) {
         if (!KCPurchaseService::instance().buy(product)) {
             host.showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);
         }

@@ -17,6 +17,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/utf16.h"
+#include "engine/gui/widgets/wlabel.h"
 #include "game/play/gameplay.h"
 #include "game/services/ad_service.h"
 #include "game/services/leaderboard_service.h"
@@ -54,7 +56,11 @@ TEST(ServicesScenario, ASecondChanceTheStoreDeclinesAsksAgainAndOneItSellsGoesOn
         ASSERT_TRUE(run.atRest("Confirm_SecondChance"));
         run.windows().find("Confirm_SecondChance")->onClick(4);
         ASSERT_TRUE(run.atRest("Confirm_SecondChanceBuy"));
-        run.windows().find("Confirm_SecondChanceBuy")->onClick(3);
+        KEZ::KCWindow* question = run.windows().find("Confirm_SecondChanceBuy");
+        auto* label = question->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(KEZ::utf16ToUtf8(label->text), "Buy a second chance in the store?") << "no coins are asked";
+        question->onClick(3);
         ASSERT_TRUE(run.game().purchaseOverlay.shown) << "not asked of the store";
         ASSERT_TRUE(run.until([&] { return !run.game().purchaseOverlay.shown; }, 30s));
     };
