@@ -1,5 +1,54 @@
 #include "game/services/ad_service.h"
 
+#include <algorithm>
+
+// ---- The test stand-in ----
+
+bool KCAdWrapperTest::init(const KCPropertyMap& settings) {
+    if (!settings.contains("test") || !settings.find("test").asBool()) return false;
+    number = KCAdService::providerNumber(settings.find("name").asString);
+    reward = settings.contains("reward") ? std::max<std::int32_t>(0, settings.find("reward").asInt) : 0;
+    return true;
+}
+
+void KCAdWrapperTest::openOfferWall() {
+    calls.push_back("offer wall");
+    if (service_ != nullptr && service_->delegate != nullptr) service_->delegate->onOfferAvailable(number);
+}
+
+void KCAdWrapperTest::requestAd(std::int32_t kind, const std::string& text) {
+    calls.push_back("request " + std::to_string(kind) + (text.empty() ? "" : " " + text));
+}
+
+void KCAdWrapperTest::showAd(std::int32_t kind, const std::string& text) {
+    calls.push_back("show " + std::to_string(kind) + (text.empty() ? "" : " " + text));
+    if (kind == kAdBanner) bannerShown = true;
+    KIAdDelegate* delegate = service_ != nullptr ? service_->delegate : nullptr;
+    if (kind != kAdInterstitial || delegate == nullptr) return;
+    delegate->onAdOpened();
+    if (reward > 0) delegate->onAdReward(reward);
+    delegate->onAdClosed(number);
+}
+
+void KCAdWrapperTest::hideAd(std::int32_t kind, const std::string&) {
+    calls.push_back("hide " + std::to_string(kind));
+    if (kind == kAdBanner) bannerShown = false;
+}
+
+void KCAdWrapperTest::adDone() { calls.push_back("done"); }
+
+void KCAdWrapperTest::showBanner(const std::string&) {
+    calls.push_back("banner");
+    bannerShown = true;
+}
+
+void KCAdWrapperTest::takeOffer(const std::string&) {
+    calls.push_back("take offer");
+    if (reward > 0 && service_ != nullptr && service_->delegate != nullptr) service_->delegate->onAdReward(reward);
+}
+
+// ---- The service ----
+
 KCAdService& KCAdService::instance() {
     static KCAdService service;
     return service;

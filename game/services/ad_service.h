@@ -1,6 +1,8 @@
 // The ad service: one process-wide registry of ad provider wrappers by provider number, and
-// the delegate (the game) that hears about ads. This desktop build has only the test wrapper,
-// which refuses to start, so no provider is ever registered and every lookup finds none.
+// the delegate (the game) that hears about ads. This desktop build has only the test wrapper.
+// It refuses to start, so no provider is registered and nothing is shown, unless the edition's
+// ad file enables it for a provider ("test" true): then it stands in for that network, acting
+// out each ad at once and keeping a list of what the game asked of it.
 #pragma once
 
 #include <pugixml.hpp>
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/property_map.h"
 
@@ -32,17 +35,32 @@ protected:
     std::uintptr_t word_;
 };
 
+// Kinds of ad the game asks a provider for.
+enum GEAdKind : std::int32_t { kAdBanner = 0, kAdInterstitial = 2 };
+
 class KCAdWrapperTest : public KIAdWrapper {
 public:
     using KIAdWrapper::KIAdWrapper;
-    bool init(const KCPropertyMap&) override { return false; }
-    void openOfferWall() override {}
-    void requestAd(std::int32_t, const std::string&) override {}
-    void showAd(std::int32_t, const std::string&) override {}
-    void hideAd(std::int32_t, const std::string&) override {}
-    void adDone() override {}
-    void showBanner(const std::string&) override {}
-    void takeOffer(const std::string&) override {}
+    // Accepts only settings that enable the stand-in ("test" true); keeps the provider number
+    // of its "name" and the money its ads and offers pay ("reward", 0 by default).
+    bool init(const KCPropertyMap& settings) override;
+    // An offer is available at once (the delegate's onOfferAvailable).
+    void openOfferWall() override;
+    void requestAd(std::int32_t kind, const std::string& text) override;
+    // A banner is shown until hidden; an interstitial opens, pays its reward and closes at once
+    // (the delegate's onAdOpened, onAdReward, onAdClosed).
+    void showAd(std::int32_t kind, const std::string& text) override;
+    void hideAd(std::int32_t kind, const std::string& text) override;
+    void adDone() override;
+    void showBanner(const std::string& text) override;
+    // A taken offer pays its reward.
+    void takeOffer(const std::string& text) override;
+
+    std::int32_t number = 13;
+    std::int32_t reward = 0;
+    bool bannerShown = false;
+    // What the game asked, one line each: "show 2 start_game", "hide 0", "banner", "done", ...
+    std::vector<std::string> calls;
 };
 
 class KIAdDelegate {

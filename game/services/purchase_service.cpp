@@ -41,11 +41,15 @@ std::int32_t KC_IGP_WRAPPER_TEST::completePurchase(std::uintptr_t self) {
     auto* wrapper = reinterpret_cast<KC_IGP_WRAPPER_TEST*>(self);
     const KCProduct* product = wrapper->currentPurchase;
     KC_IGP_DELEGATE* delegate = wrapper->service != nullptr ? wrapper->service->delegate : nullptr;
-    if (delegate != nullptr) {
+    // Free for the next purchase before the delegate hears the end: it may buy again at once.
+    wrapper->currentPurchase = nullptr;
+    if (delegate == nullptr) return 0;
+    if (wrapper->declinePurchases) {
+        delegate->onPurchaseFailed(product, false);
+    } else {
         delegate->onPurchaseSucceeded(product);
         delegate->onPurchaseFailed(nullptr, true);
     }
-    wrapper->currentPurchase = nullptr;
     return 0;
 }
 

@@ -58,6 +58,9 @@ public:
 
     const KCProduct* currentPurchase = nullptr;
     KCBotList bots;
+    // A store that declines: each purchase ends as failed (the product, flag false) instead of
+    // succeeding, so the game's answer to a refused purchase can be tried.
+    bool declinePurchases = false;
 
     void requestProducts() override;
     void request() override {}

@@ -18,6 +18,7 @@
 #include "engine/media/animation.h"
 #include "engine/media/sprite.h"
 #include "game/services/ad_service.h"
+#include "game/services/leaderboard_service.h"
 #include "game/services/player.h"
 #include "game/services/purchase_service.h"
 #include "game/services/trophy.h"
@@ -40,7 +41,7 @@ class KCLevel;
 float volumeGain(float volume);
 
 class gcGame : public KEZ::KC_IGP_DELEGATE, public KIAdDelegate, public KIPlayerManagerDelegate,
-               public KEZ::gListener {
+               public KCGameCenter_Delegate, public KEZ::gListener {
 public:
     // Level play, built while loading and kept for the whole run; the -play, -autoplay and
     // -quit-after options of this run.
@@ -65,6 +66,8 @@ public:
         std::unique_ptr<G_SPRITE> background;
     } purchaseOverlay;
 
+    // The leaderboard service is ready (at once when the edition has none); the "start_game"
+    // placement asked before that waits for it.
     bool serviceReady = false;
     bool pendingStartPlacement = false;
     std::vector<std::int32_t> adQueue;
@@ -151,7 +154,10 @@ public:
     // Grants a store item just paid for with money where level play alone would not: a bought
     // life refill or more lives refill the lives at once.
     void grantBoughtItem(const std::string& item);
+    // An interstitial for the placement ("start_game" when the menu first opens, others on
+    // the way between menu sections in free editions).
     void showPlacement(const std::string& placement);
+    // The menu's banner, for players who bought nothing.
     void showMenuPlacement();
     void showBanner();
     void hideBanners();
@@ -169,6 +175,10 @@ public:
     void onAdClosed(std::int32_t provider) override;
     void onAdReady(std::int32_t provider, std::int32_t kind, const std::string& text) override;
     void onOfferAvailable(std::int32_t provider) override;
+
+    // --- KCGameCenter_Delegate ------------------------------------------------------------
+    void onServiceReady() override;
+    void onServiceReadyAgain() override;
 
     // --- KIPlayerManagerDelegate -----------------------------------------------------------
     void onCurrentPlayerChanged(KCPlayerManager& manager, gcPlayer* player) override;
@@ -208,6 +218,11 @@ private:
     bool loadTrophyList(const std::string& file);
     bool startServices();
     bool loadStoreFile(const std::string& file);
+    // Reads the edition's leaderboard list and starts the leaderboard service with it.
+    void startLeaderboards(const std::string& file);
+    // Asks the providers of `queue`, from its back, to show an ad of `kind` until one that is
+    // registered takes it; each provider asked leaves the queue.
+    void showFromQueue(std::vector<std::int32_t>& queue, std::int32_t kind, const std::string& text);
     // Tests one trophy with the value; announces it when `announce` and it was earned.
     void testTrophy(const std::string& key, const KCTrophyValue& value, bool announce);
     void testStatisticTrophies(const gcPlayer& player, bool announce, bool all);

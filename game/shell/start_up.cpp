@@ -18,11 +18,13 @@
 #include "engine/core/thread_registry.h"
 #include "engine/media/sprite.h"
 #include "engine/platform/key_codes.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/renderer.h"
 #include "game/services/loader_screen.h"
 #include "game/shell/start/app_settings.h"
 #include "game/shell/start/command_line.h"
 #include "game/shell/start/config.h"
+#include "game/shell/start/exit_address.h"
 #include "game/shell/start/context.h"
 #include "game/shell/game.h"
 #include "game/shell/start/screenshot.h"
@@ -408,6 +410,10 @@ void unregisterCallbacks() {
 
 std::int32_t onLoopEnd(std::uintptr_t) {
     State& s = state();
+    // The edition's page for after the game (a web address only; data never starts a program).
+    for (const std::string& line : openExitAddresses(gConfig().editionSettings, &KEZ::openWithDesktop)) {
+        std::fprintf(stderr, "tessalune: %s\n", line.c_str());
+    }
     if (s.loader) {
         // Closed while loading: stop the loader thread (it ends after its current step).
         // What it loaded is incomplete, so nothing is saved over the player's files.

@@ -108,6 +108,8 @@ gcGame::~gcGame() {
     if (purchases.delegate == this) purchases.reset();
     KCAdService& ads = KCAdService::instance();
     if (ads.delegate == this) ads.reset();
+    KCGameCenter& leaderboards = KCGameCenter::instance();
+    if (leaderboards.delegate == this) leaderboards.reset();
     for (auto& player : context_.playerManager.players) player->statistics.setListener(0, nullptr);
     if (context_.playerManager.delegate == this) context_.playerManager.delegate = nullptr;
 }
@@ -203,18 +205,7 @@ bool gcGame::loadResources() {
     if (!loadStoreFile(text(edition, "store"))) return false;
 
     // 12. Leaderboards.
-    const std::string leaderboardFile = text(edition, "leaderboard");
-    if (!leaderboardFile.empty()) {
-        if (pugi::xml_document* boards = gRepository->acquireXml(leaderboardFile)) {
-            for (pugi::xml_node board = boards->document_element().first_child(); board;
-                 board = board.next_sibling()) {
-                if (board.type() != pugi::node_element) continue;
-                context_.leaderboards.emplace_back(board.attribute("name").value(),
-                                                   board.attribute("leaderboard_id").value());
-            }
-            release(boards);
-        }
-    }
+    startLeaderboards(text(edition, "leaderboard"));
 
     // 13. The game cursor.
     if (config.desktop()) {
@@ -381,6 +372,7 @@ void gcGame::update() {
     if (currentPlayer() != nullptr && !text(gConfig().editionSettings, "inapp").empty()) {
         KCPurchaseService::instance().update();
     }
+    if (KCGameCenter& leaderboards = KCGameCenter::instance(); leaderboards.delegate == this) leaderboards.update();
     if (purchaseOverlay.shown) {
         if (purchaseOverlay.animation) purchaseOverlay.animation->update();
         dirty_ = true;

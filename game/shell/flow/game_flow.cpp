@@ -56,6 +56,7 @@ void gcGame::runCommand(const std::string& text) {
 }
 
 void gcGame::openPacks() {
+    showPlacement("start_game");
     closeOtherSections("Packs");
     showMenuChrome();
     context_.windowManager.show("Pack_Title", true);
@@ -88,6 +89,7 @@ void gcGame::showMenuChrome() {
         runCommand("gameplay::close");
         gameplay->releaseGraphics();
     }
+    showMenuPlacement();
     windows.show("Back", true);
     windows.show("Sidebar", true);
     for (const char* bar : {"Sumie", "Stars", "Heart"}) {
@@ -151,6 +153,8 @@ bool gcGame::startLevel(const std::string& levelName) {
     // played) is never loaded: the loader would stop the program over the missing file.
     if (level == nullptr || level->path().empty() || !gameplay->loadLevel(level->path())) return false;
     gameplay->prepareGraphics();
+    // Banners stay out of levels unless the edition shows ads while a level is played.
+    if (!gConfig().editionFlag("gameplay_ad")) hideBanners();
     markDirty();
     KEZ::KCWindowManager& windows = context_.windowManager;
     // Whatever waited for the previous level (its finish, a trophy) is not for this one; the

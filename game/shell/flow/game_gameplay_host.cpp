@@ -8,6 +8,7 @@
 #include "engine/gui/windows/window_manager.h"
 #include "engine/media/sound_stream.h"
 #include "game/play/gameplay.h"
+#include "game/services/purchase_service.h"
 #include "game/shell/kit/fade_step.h"
 #include "game/shell/kit/flash_window.h"
 #include "game/shell/level_windows/window_game_finish.h"
@@ -77,11 +78,24 @@ namespace {
 
 const char* finishWindowName(bool tutorial) { return tutorial ? "Tutorial_Finish" : "GP_Finish"; }
 
+// The store's offer of a second chance to the current player, or null.
+const KCStoreItem* secondChanceOffer(gcGame& game) {
+    const gcPlayer* player = game.currentPlayer();
+    return game.context().store.findStoreItem("second_chance",
+                                              player != nullptr ? player->itemCount("second_chance") : 0);
+}
+
+// The purchase service's product for the second chance where the edition sells it there (it
+// has a purchase service and the offer names a product); empty where it is paid with coins.
+std::string secondChanceProduct(gcGame& game) {
+    const KCStoreItem* offer = secondChanceOffer(game);
+    if (offer == nullptr || gConfig().editionText("inapp").empty()) return {};
+    return offer->find("inapp").asString;
+}
+
 // The money price of the player's next second chance; -1 when the store does not sell it.
 std::int64_t secondChancePrice(gcGame& game) {
-    const gcPlayer* player = game.currentPlayer();
-    const KCStoreItem* offer = game.context().store.findStoreItem(
-        "second_chance", player != nullptr ? player->itemCount("second_chance") : 0);
+    const KCStoreItem* offer = secondChanceOffer(game);
     if (offer == nullptr) return -1;
     const std::int64_t price = offer->find("price").asInt;
     return price >= 0 ? price : -1;
@@ -160,16 +174,33 @@ void gcGameGameplayHost::onSecondChance(std::uintptr_t self, std::int32_t answer
             return;
         }
         KEZ::KCWindow_Confirm* buy = windows.showConfirm("Confirm_SecondChanceBuy", self, &gcGameGameplayHost::onSecondChanceBuy);
-        if (buy != nullptr) buy->setMessage(static_cast<std::int32_t>(std::max<std::int64_t>(0, secondChancePrice(host.game_))));
+        if (buy == nullptr) return;
+        if (!secondChanceProduct(host.game_).empty()) {
+            // The store names its own price: no coins are asked.
+            buy->showText(host.game_.context().stringTable.localize("confirm_second_chance_buy_store"));
+        } else {
+            buy->setMessage(static_cast<std::int32_t>(std::max<std::int64_t>(0, secondChancePrice(host.game_))));
+        }
     } else {
         host.leaveToMenu(false);
     }
 }
 
-// The desktop sells the second chance for money: with enough of it the level goes on with a
-// clean error panel and the life the loss took comes back; otherwise the question returns.
+// Paid with coins (or through the purchase service where the edition sells it there): with
+// enough of them the level goes on with a clean error panel and the life the loss took comes
+// back; otherwise the question returns.
 void gcGameGameplayHost::onSecondChanceBuy(std::uintptr_t self, std::int32_t answer) {
     auto& host = *reinterpret_cast<gcGameGameplayHost*>(self);
+    // Sold through the purchase service: the overlay, then the granted second chance or the
+    // question again (onPurchaseFailed).
+    const std::string product = secondChanceProduct(host.game_);
+    if (answer == 1 && !product.empty()) {
+        if (!KCPurchaseService::instance().buy(product)) {
+            host.showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);
+        }
+        host.game_.markDirty();
+        return;
+    }
     gcPlayer* player = host.game_.currentPlayer();
     const std::int64_t price = secondChancePrice(host.game_);
     if (answer == 1 && player != nullptr && price >= 0 && player->stat("money") >= price) {
@@ -201,6 +232,11 @@ void gcGameGameplayHost::onSecondChanceRefused(std::uintptr_t self, std::int32_t
         return;
     }
     host.showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);
+}
+
+void gcGameGameplayHost::secondChanceRefused() {
+    if (!game_.gameplay || !game_.gameplay->ended) return;
+    showLossDialog("Confirm_SecondChance", &gcGameGameplayHost::onSecondChance, 0.0f);
 }
 
 void gcGameGameplayHost::onRestartFinish(std::uintptr_t self, std::int32_t answer) {

@@ -37,6 +37,9 @@ public:
     bool showWindow(const std::string& name) override;
     bool flashWindow(const std::string& name) override;
 
+    // The store could not sell the second chance: the lost level asks again.
+    void secondChanceRefused();
+
     // The dialogs after a loss, and their answers (1 yes, -1 no, 0 cancel).
     static void onSecondChance(std::uintptr_t self, std::int32_t answer);
     static void onSecondChanceBuy(std::uintptr_t self, std::int32_t answer);

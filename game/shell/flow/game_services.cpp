@@ -12,6 +12,7 @@
 #include "game/shell/start/app_settings.h"
 #include "game/shell/start/config.h"
 #include "game/shell/start/context.h"
+#include "game/shell/flow/game_gameplay_host.h"
 #include "game/shell/game.h"
 #include "game/shell/lists/window_offerwall.h"
 #include "game/shell/menus/window_trophy_get.h"
@@ -111,6 +112,31 @@ bool gcGame::startServices() {
         showBanner();
     }
     return true;
+}
+
+void gcGame::startLeaderboards(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> boards;
+    if (!file.empty()) {
+        if (pugi::xml_document* document = gRepository ? gRepository->acquireXml(file) : nullptr) {
+            for (pugi::xml_node board = document->document_element().first_child(); board;
+                 board = board.next_sibling()) {
+                if (board.type() != pugi::node_element) continue;
+                boards.emplace_back(board.attribute("name").value(), board.attribute("leaderboard_id").value());
+            }
+            release(document);
+        }
+    }
+    context_.leaderboards = boards;
+    KCGameCenter& service = KCGameCenter::instance();
+    service.reset();
+    if (boards.empty()) {
+        // Nothing to wait for: an edition without leaderboards places its ads at once.
+        serviceReady = true;
+        return;
+    }
+    service.delegate = this;
+    // A service that cannot start is never ready; the ads that wait for it are not shown.
+    service.start(std::move(boards));
 }
 
 // =============================================================================================
@@ -251,8 +277,11 @@ void gcGame::onPurchaseStarted() {
     markDirty();
 }
 
-void gcGame::onPurchaseFailed(const KCProduct*, bool) {
+void gcGame::onPurchaseFailed(const KCProduct* product, bool flag) {
     purchaseOverlay.shown = false;
+    if (product != nullptr && product->name == "second_chance" && !flag && gameplayHost_) {
+        gameplayHost_->secondChanceRefused();
+    }
     if (!purchaseSucceeded) context_.windowManager.show("purchase_fail");
     markDirty();
 }
@@ -337,49 +366,61 @@ void gcGame::grantBoughtItem(const std::string& item) {
 }
 
 // =============================================================================================
-// Ads: on this platform no provider is registered, so these find nothing to ask.
+// Ads: on the desktop no provider is registered unless the edition enables the test stand-in,
+// so these find nothing to ask.
 // =============================================================================================
 
+namespace {
+
+// The order providers are asked in is left to chance, so that no network always comes first.
+void shuffleProviders(std::vector<std::int32_t>& queue) {
+    static std::mt19937 random{std::random_device{}()};
+    std::shuffle(queue.begin(), queue.end(), random);
+}
+
+}  // namespace
+
+void gcGame::showFromQueue(std::vector<std::int32_t>& queue, std::int32_t kind, const std::string& text) {
+    while (!queue.empty()) {
+        const std::int32_t number = queue.back();
+        queue.pop_back();
+        if (KIAdWrapper* provider = KCAdService::instance().provider(number)) {
+            provider->showAd(kind, text);
+            return;
+        }
+    }
+}
+
 void gcGame::showPlacement(const std::string& placement) {
-    KCAdService& ads = KCAdService::instance();
+    const bool start = placement == "start_game";
     if (!serviceReady) {
-        pendingStartPlacement = true;
+        if (start) pendingStartPlacement = true;
         return;
     }
+    KCAdService& ads = KCAdService::instance();
     const gcPlayer* player = currentPlayer();
-    if (placement == "start_game") {
+    if (start) {
         if (ads.provider(3) != nullptr) adQueue.push_back(3);
     } else if (gConfig().editionFlag("free") && (player == nullptr || !player->hasPurchased) && adQueue.empty()) {
         for (std::int32_t number : {3, 2, 1}) {
             if (ads.provider(number) != nullptr) adQueue.push_back(number);
         }
     }
-    static std::mt19937 random{std::random_device{}()};
-    std::shuffle(adQueue.begin(), adQueue.end(), random);
-    while (!adQueue.empty()) {
-        const std::int32_t number = adQueue.back();
-        adQueue.pop_back();
-        if (KIAdWrapper* provider = ads.provider(number)) {
-            provider->showAd(1, placement);
-            break;
-        }
-    }
+    shuffleProviders(adQueue);
+    showFromQueue(adQueue, kAdInterstitial, placement);
 }
 
 void gcGame::showMenuPlacement() {
     const gcPlayer* player = currentPlayer();
     if (player != nullptr && player->hasPurchased) return;
     hideBanners();
-    KCAdService& ads = KCAdService::instance();
-    if (menuAdQueue.empty() && ads.provider(2) != nullptr) menuAdQueue.push_back(2);
-    while (!menuAdQueue.empty()) {
-        const std::int32_t number = menuAdQueue.back();
-        menuAdQueue.pop_back();
-        if (KIAdWrapper* provider = ads.provider(number)) {
-            provider->showAd(0, std::string());
-            break;
-        }
+    if (menuAdQueue.empty()) {
+        if (KCAdService::instance().provider(2) != nullptr) menuAdQueue.push_back(2);
+        shuffleProviders(menuAdQueue);
+        // Mobile platforms of class 2 also have the system's own banner network.
+        if (gConfig().platformClass() == 2) menuAdQueue.push_back(0);
     }
+    showFromQueue(menuAdQueue, kAdBanner, std::string());
 }
 
 void gcGame::showBanner() {
@@ -388,9 +429,18 @@ void gcGame::showBanner() {
 
 void gcGame::hideBanners() {
     for (std::int32_t number : {2, 0}) {
-        if (KIAdWrapper* provider = KCAdService::instance().provider(number)) provider->hideAd(0, std::string());
+        if (KIAdWrapper* provider = KCAdService::instance().provider(number)) provider->hideAd(kAdBanner, std::string());
     }
 }
+
+void gcGame::onServiceReady() {
+    serviceReady = true;
+    if (!pendingStartPlacement) return;
+    pendingStartPlacement = false;
+    showPlacement("start_game");
+}
+
+void gcGame::onServiceReadyAgain() { onServiceReady(); }
 
 void gcGame::onAdReward(std::int32_t amount) {
     gcPlayer* player = currentPlayer();
@@ -420,13 +470,13 @@ void gcGame::onAdReady(std::int32_t number, std::int32_t kind, const std::string
     if (provider == nullptr) return;
     const gcPlayer* player = currentPlayer();
     const bool bought = player != nullptr && player->hasPurchased;
-    if (kind == 2) {
+    if (kind == kAdInterstitial) {
         if ((bought && number != 3) || levelPlaying()) return;
-        provider->showAd(2, text);
-    } else if (kind == 0) {
+        provider->showAd(kAdInterstitial, text);
+    } else if (kind == kAdBanner) {
         if (bought) return;
         if (levelPlaying() && !gConfig().editionFlag("gameplay_ad")) return;
-        provider->showAd(0, text);
+        provider->showAd(kAdBanner, text);
     }
 }
 

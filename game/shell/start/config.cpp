@@ -56,6 +56,10 @@ bool gcConfig::editionFlag(const std::string& key) const {
     return editionSettings.contains(key) && editionSettings.find(key).asBool();
 }
 
+std::string gcConfig::editionText(const std::string& key) const {
+    return editionSettings.contains(key) ? editionSettings.find(key).asString : std::string();
+}
+
 std::string gcConfig::userFolder() const {
     const auto text = [this](const char* key) {
         return gameSettings.contains(key) ? gameSettings.find(key).asString : std::string();

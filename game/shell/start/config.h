@@ -28,6 +28,8 @@ public:
     bool desktop() const { return platformClass() < 2; }
     // An edition boolean ("true"/"false").
     bool editionFlag(const std::string& key) const;
+    // An edition text; empty when the edition does not set it.
+    std::string editionText(const std::string& key) const;
     // The per-user folder: the user data folder + company + product, ending with "/".
     std::string userFolder() const;
     // Where the player puts puzzles of their own: "puzzles/" in the per-user folder.

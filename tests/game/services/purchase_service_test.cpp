@@ -84,6 +84,12 @@ TEST_F(PurchaseService, APurchaseCompletesAfterTwoSecondsOfFrameTime) {
     service.buy("pack04");
     clock.run(30, [] {});
     EXPECT_EQ(delegate.calls.size(), 1u);
+    // A store that declines ends the purchase as failed, with the product; it is free again.
+    static_cast<KEZ::KC_IGP_WRAPPER_TEST&>(*service.wrapper).declinePurchases = true;
+    clock.run(21, [&] { service.update(); });
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"started", "failed pack04"}));
+    EXPECT_TRUE(service.buy("pack04"));
+    EXPECT_EQ(delegate.calls.back(), "started");
 }
 
 TEST_F(PurchaseService, UnknownProductsOrNoDelegateStartNothing) {

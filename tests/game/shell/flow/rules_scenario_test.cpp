@@ -35,6 +35,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using game_run::DataRoot;
 using game_run::GameRun;
+using game_run::loseTheLevel;
+using game_run::startFirstPuzzle;
 
 // players.xml with one player "Rin": five lives at most, `lives` of them left, the missing
 // ones lost `ago` seconds before now (one period apart), 3 mistakes allowed, `money` coins.
@@ -66,42 +68,6 @@ std::string labelOf(KEZ::KCWindow* window, std::int32_t number) {
     auto* label =
         window != nullptr ? window->gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(number) : nullptr;
     return label != nullptr ? KEZ::utf16ToUtf8(label->text) : std::string("<no label>");
-}
-
-// Starts the first puzzle of the first pack and plays past its start window.
-void startFirstPuzzle(GameRun& run) {
-    KCPack& pack = *run.context().packManager.packs(GEPackKind::Normal).front();
-    ASSERT_TRUE(run.game().startLevel(pack.level(0)->name()));
-    ASSERT_TRUE(run.until([&] {
-        return run.windows().findShown("GP_Start") != nullptr ||
-               run.windows().findShown("GP_Tutorial_Question") != nullptr;
-    }));
-    if (KEZ::KCWindow* question = run.windows().findShown("GP_Tutorial_Question")) {
-        ASSERT_TRUE(run.atRest("GP_Tutorial_Question"));
-        question->onClick(4);  // no: this puzzle
-    }
-    ASSERT_TRUE(run.atRest("GP_Start"));
-    run.windows().hide("GP_Start");
-    run.game().runCommand("gameplay::resume");
-    ASSERT_TRUE(run.until([&] {
-        return run.windows().findShown("GP_Start") == nullptr && !run.game().gameplay->paused;
-    }));
-}
-
-// Fills empty cells (mistakes) until the level is lost.
-void loseTheLevel(GameRun& run) {
-    gcGameplay& play = *run.game().gameplay;
-    for (gcElement* cell : play.process().cells(GECellSet::All)) {
-        if (play.ended) break;
-        if (cell->isPicture() || cell->opened) continue;
-        const GG_POINTER at{static_cast<int>(cell->position.x), static_cast<int>(cell->position.y),
-                            0, 0};
-        play.pointerMoved(at);
-        play.buttonDown(1, {at.x, at.y, 1, 0});
-        play.buttonUp(1, {at.x, at.y, -1, 0});
-        ASSERT_TRUE(run.until([&] { return cell->opened || play.ended; }, 10s));
-    }
-    ASSERT_TRUE(play.ended);
 }
 
 // Item 4: the free edition (it sells through the purchase service) gives no hints, and its
