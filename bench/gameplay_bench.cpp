@@ -1,6 +1,7 @@
 // Level play on the built Resources/: the start of a level (load, layout, graphics, first
 // frame) and one running frame (update and draw submission) with a full-row selection drag and
-// cell effects running, for square pictures of 5 to 30 cells a side.
+// cell effects running, for square pictures of 5 to 30 cells a side; and a frame of a 60 x 60
+// picture (too large for the screen, so zoomed) while the player drags it around.
 //
 // The window is offscreen with a real OpenGL device (Mesa llvmpipe without a display). The
 // frame figure stops before the flush of the last batch and the present, so it is the CPU cost
@@ -59,8 +60,8 @@ fs::path resourcesDir() {
 }
 
 // A picture of n x n with stripes and a diagonal, so every line has a few clues.
-std::string levelXml(int n) {
-    const int cell = n <= 5 ? 56 : n <= 10 ? 40 : n <= 15 ? 30 : n <= 20 ? 26 : n <= 25 ? 22 : 18;
+std::string levelXml(int n, int ownCell = 0) {
+    const int cell = ownCell > 0 ? ownCell : n <= 5 ? 56 : n <= 10 ? 40 : n <= 15 ? 30 : n <= 20 ? 26 : n <= 25 ? 22 : 18;
     const std::string c = std::to_string(cell);
     std::string xml = "<tessalune><level><settings elSize='" + c + " " + c + "' grid='" + std::to_string(n) + " " +
                       std::to_string(n) + "' block='5 5' shiftBlock='0 0' position='616 460' bonuses='3'>" +
@@ -103,6 +104,7 @@ struct Stage {
         fs::create_directory_symlink(resourcesDir() / "data", root / "data", error);
         if (error) return;
         for (int n = 5; n <= 30; n += 5) std::ofstream(root / ("level" + std::to_string(n) + ".xml")) << levelXml(n);
+        std::ofstream(root / "level60.xml") << levelXml(60, 22);
         converter = std::make_unique<KCTextureConverter>(*renderer);
         gRepository = std::make_unique<KCRepository>(root.string() + "/");
         gRepository->setTextureConverter(converter.get());
@@ -209,5 +211,55 @@ void BM_Frame(benchmark::State& state) {
     s.gameplay->close();
 }
 BENCHMARK(BM_Frame)->DenseRange(5, 30, 5)->Unit(benchmark::kMicrosecond);
+
+// A 60 x 60 picture at the given cell size, half its rows opened, panned a few pixels every
+// frame (back and forth across the whole grid) as a middle-button drag does.
+void BM_PanFrame(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no OpenGL device or no Resources");
+        return;
+    }
+    s.gameplay->releaseGraphics();
+    if (!s.gameplay->loadLevel("level60.xml")) {
+        state.SkipWithError(s.gameplay->lastError().c_str());
+        return;
+    }
+    s.gameplay->prepareGraphics();
+    frameDelta() = 1.0f / 60.0f;
+    gcProcess& process = s.gameplay->process();
+    for (int r = 0; r < 60; r += 2) {
+        for (int c = 0; c < 60; ++c) {
+            gcElement* cell = process.cellAt(c, r);
+            process.openCell(cell, cell->type);
+        }
+    }
+    gcGridView& view = s.gameplay->view();
+    const float x = view.viewport().left + 10.0f;
+    const float y = view.viewport().top + 10.0f;
+    view.zoomTo(static_cast<int>(state.range(0)), x, y);
+    s.gameplay->update(frameDelta());
+    float step = -7.0f;
+    std::uint32_t batches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.renderer->beginFrame();
+        state.ResumeTiming();
+        if (!view.panBy(step, step * 0.6f)) {
+            step = -step;  // an edge: back the other way
+            view.panBy(step, step * 0.6f);
+        }
+        s.gameplay->update(frameDelta());
+        s.gameplay->draw();
+        state.PauseTiming();
+        s.renderer->endFrame();
+        batches = s.renderer->batches;
+        state.ResumeTiming();
+    }
+    state.counters["batches"] = batches;
+    state.counters["cell"] = view.cellSize();
+    s.gameplay->close();
+}
+BENCHMARK(BM_PanFrame)->Arg(14)->Arg(22)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -60,6 +60,7 @@ struct KS_APP_CALLBACKS {
     KS_CALLBACK onKeyDown;  // argument: virtual-key code
     KS_CALLBACK onFocusGained;
     KS_CALLBACK onMouseMove;
+    KS_CALLBACK onMouseWheel;  // the steps turned are in KCInput::wheel
 };
 
 // The one global table.

@@ -97,3 +97,9 @@ void KCInput::pointerMoved(std::int32_t x, std::int32_t y) {
     pointerY = y;
     fire(gApp.onMouseMove);
 }
+
+void KCInput::wheelTurned(std::int32_t steps) {
+    if (steps == 0) return;
+    wheel = steps;
+    fire(gApp.onMouseWheel);
+}

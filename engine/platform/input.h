@@ -20,6 +20,8 @@ public:
     std::int32_t lastPressed = 0;
     std::int32_t pointerX = 0, pointerY = 0;
     std::int32_t previousX = 0, previousY = 0;
+    // Notches of the last wheel turn: positive away from the user (up), negative towards.
+    std::int32_t wheel = 0;
 
     KCInput();
     ~KCInput();
@@ -40,6 +42,8 @@ public:
     void buttonUp(int virtualKey);
     // The pointer moved to (x, y) in logical pixels. Fires onMouseMove.
     void pointerMoved(std::int32_t x, std::int32_t y);
+    // The wheel turned by `steps` notches (positive up). Fires onMouseWheel.
+    void wheelTurned(std::int32_t steps);
 
     // Reader helpers for the signed-byte interpretation.
     bool isDown(int virtualKey) const { return static_cast<std::int8_t>(keys[virtualKey & 0xFF]) > 0; }

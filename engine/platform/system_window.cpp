@@ -252,6 +252,12 @@ void KCSystemWindow::pumpMessages(KCInput& input) {
                 input.pointerMoved(x, y);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // A wheel the system reports flipped ("natural" scrolling) turns the same way.
+                const std::int32_t steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+                input.wheelTurned(steps);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (const int vk = KEZ::virtualKeyFromMouseButton(event.button.button)) {
                     input.buttonDown(vk);

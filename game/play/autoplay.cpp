@@ -119,6 +119,8 @@ void gcAutoplay::plan() {
 
 void gcAutoplay::moveTo(GG_POINT point) {
     at_ = point;
+    // On a zoomed grid the view scrolls the cell into sight first, as a player would.
+    gameplay_.view().reveal(point.column, point.row);
     if (const gcElement* cell = gameplay_.process().cellAt(point.column, point.row)) {
         sink_.move(static_cast<int>(std::floor(cell->position.x)), static_cast<int>(std::floor(cell->position.y)));
     }

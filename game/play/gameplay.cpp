@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/fatal_load_error.h"
 #include "engine/core/repository.h"
 #include "engine/core/utf16.h"
@@ -12,6 +13,7 @@
 #include "engine/gui/bots/broadcaster.h"
 #include "engine/media/sound_manager.h"
 #include "engine/platform/input.h"
+#include "engine/platform/key_codes.h"
 #include "game/play/cell_effects.h"
 #include "game/play/saved_play.h"
 #include "game/play/tutorial.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 constexpr float kFinishPause = 3.0f;  // seconds between the end of the win sweep and the finish window
 // A louder theme would drown the win jingle: while it plays the music steps down to this gain
 // (a tenth of full volume).
@@ -57,6 +57,8 @@ gcGameplay::gcGameplay(KIGameplayHost& host)
     process_.setEvents(&events);
     process_.controls = &controlsInput_;
     view_.listenTo(events);
+    // The game draws only when something changed: a zoom or a pan is such a change.
+    view_.cameraMoved = [] { gApplication.requestFrame(); };
     controls_.listenTo(events);
     controls_.addDelegate(this);
     controls_.setWindows(this);
@@ -172,14 +174,15 @@ bool gcGameplay::loadLevel(const std::string& path) {
         viewOk = false;
         lastError_ = path + ": the grid settings cannot be laid out";
     }
-    if (viewOk) {
+    // A grid larger than the screen is played through the view's zoom, up to a side of 60.
+    if (viewOk && view_.zoomable() &&
+        (process_.grid().columns() > kLargestZoomSide || process_.grid().rows() > kLargestZoomSide)) {
         const GG_GRID_GEOMETRY& g = view_.geometry();
-        if (g.left < 0.0f || g.top < 0.0f || g.left + static_cast<float>(g.width) > kScreenWidth ||
-            g.top + static_cast<float>(g.height) > kScreenHeight) {
-            viewOk = false;
-            lastError_ = path + ": the grid (" + std::to_string(g.width) + " x " + std::to_string(g.height) +
-                         " pixels) does not fit the screen";
-        }
+        viewOk = false;
+        lastError_ = path + ": the grid (" + std::to_string(process_.grid().columns()) + " x " +
+                     std::to_string(process_.grid().rows()) + " cells, " + std::to_string(g.width) + " x " +
+                     std::to_string(g.height) + " pixels) does not fit the screen, and only grids up to " +
+                     std::to_string(kLargestZoomSide) + " cells a side zoom";
     }
     if (!viewOk) {
         process_.clear();
@@ -193,6 +196,7 @@ bool gcGameplay::loadLevel(const std::string& path) {
         const std::string image = pack->properties.find("background").asString;
         if (!image.empty()) background_ = std::make_unique<G_SPRITE>(image);
     }
+    view_.setBackdrop(background_.get());
 
     allowedErrors = host_.playerItem("error");
     view_.setAllowedErrors(allowedErrors);
@@ -307,6 +311,7 @@ void gcGameplay::buttonUp(std::int32_t key) { buttonUp(key, pointerNow()); }
 bool gcGameplay::isMouseButton(std::int32_t key) { return key == 1 || key == 2; }
 
 void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
+    if (startPan(key, pointer)) return;
     if (!running || paused || inputBlocked || !isMouseButton(key)) return;
     if (tutorial != nullptr && tutorial->running()) {
         // A cell the tutorial keeps shut does not react; the step says so with its flash.
@@ -323,13 +328,50 @@ void gcGameplay::buttonDown(std::int32_t key, const GG_POINTER& pointer) {
 }
 
 void gcGameplay::pointerMoved(const GG_POINTER& pointer) {
-    if (!running || paused || keyboard_.selecting()) return;
+    if (!running || paused) return;
+    if (panKey_ != 0) {
+        view_.panBy(static_cast<float>(pointer.x - panFrom_.x), static_cast<float>(pointer.y - panFrom_.y));
+        panFrom_ = pointer;
+        return;
+    }
+    if (keyboard_.selecting()) return;
     process_.pointerMoved(toModel(pointer));
 }
 
 void gcGameplay::buttonUp(std::int32_t key, const GG_POINTER& pointer) {
+    if (panKey_ != 0 && key == panKey_) {
+        panKey_ = 0;
+        return;
+    }
     if (!running || paused || inputBlocked || !isMouseButton(key)) return;
     process_.buttonUp(key, toModel(pointer));
+}
+
+// ---- Zoom and pan of a big grid ----
+
+// The middle button, or the left one while Space is held, drags a zoomable grid around.
+bool gcGameplay::startPan(std::int32_t key, const GG_POINTER& pointer) {
+    if (!running || paused || !view_.zoomable() || panKey_ != 0) return false;
+    const bool middle = key == KEZ::VK::kMiddleButton;
+    const bool spaceDrag = key == KEZ::VK::kLeftButton && keyboard_.panKeyHeld();
+    if (!middle && !spaceDrag) return false;
+    if (spaceDrag) keyboard_.notePan();
+    panKey_ = key;
+    panFrom_ = pointer;
+    return true;
+}
+
+void gcGameplay::wheel(std::int32_t steps) {
+    const GG_POINTER pointer = pointerNow();
+    zoom(steps, static_cast<float>(pointer.x), static_cast<float>(pointer.y));
+}
+
+bool gcGameplay::zoom(std::int32_t steps, float x, float y) {
+    if (!running || paused || !view_.zoomable()) return false;
+    if (!view_.zoomAt(steps, x, y)) return false;
+    // The pointer now stands over another cell: the highlight (and a drag) follow it.
+    if (panKey_ == 0 && !keyboard_.selecting()) process_.pointerMoved(toModel(pointerNow()));
+    return true;
 }
 
 void gcGameplay::ControlsInput::onButtonDown(int key) { gameplay_.controls_.buttonDown(key); }
@@ -589,6 +631,7 @@ void gcGameplay::resume() {
 
 void gcGameplay::resetLevelState() {
     running = false;
+    panKey_ = 0;
     levelPath.clear();
     errorsMade = 0;
     elapsed = 0.0f;

@@ -72,6 +72,13 @@ public:
     void pointerMoved();
     void buttonUp(std::int32_t key);
 
+    // A zoomable grid (one larger than the screen): the wheel turned `steps` notches (positive
+    // up: larger cells) zooms around the pointer; zoom(steps, x, y) around a screen point.
+    void wheel(std::int32_t steps);
+    bool zoom(std::int32_t steps, float x, float y);
+    // A drag with the middle button (or the left one while Space is held) is moving the grid.
+    bool panning() const { return panKey_ != 0; }
+
     void useHint();
     // The tokens after "gameplay".
     void command(const std::vector<std::string>& tokens);
@@ -168,6 +175,7 @@ private:
     void forgetKept();
     void refreshHints();
     GG_POINTER toModel(const GG_POINTER& pointer) const;
+    bool startPan(std::int32_t key, const GG_POINTER& pointer);
     static GG_POINTER pointerNow();
     static bool isMouseButton(std::int32_t key);
     KCLevel* currentLevel() const;
@@ -191,6 +199,8 @@ private:
     bool graphicsPrepared_ = false;
     bool musicLowered_ = false;  // the win jingle plays under lowered music
     bool resumed_ = false;
+    std::int32_t panKey_ = 0;  // the button dragging the grid around, 0 when none
+    GG_POINTER panFrom_;
     bool replaying_ = false;  // kept cells open again: no sounds, money, errors or end
     bool scriptedUndo_ = false;  // an undo command of a script (the tutorial) is running
     std::set<std::pair<int, int>> paidCells_;  // (column, row) of the cells this level paid for

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr float kQuarterTurn = -1.5707964f;
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
 
 bool fail(std::string* error, const std::string& reason) {
     if (error != nullptr) *error = reason;
@@ -345,9 +347,35 @@ void gcGridView::setLevelSprites(const gcLevelFile& level) {
 
 bool gcGridView::layout(gcProcess& process) {
     process_ = &process;
-    grid_ = process.grid();
+    placed_ = &process;
+    level_ = process.grid();
+    grid_ = level_;
     if (!computeGridGeometry(grid_, geometry_)) return false;
-    process.grid().origin = {geometry_.originX, geometry_.originY};
+    modelOrigin_ = {geometry_.originX, geometry_.originY};
+    process.grid().origin = modelOrigin_;
+    cells_.assign(process.cells(GECellSet::All).size(), CellState{});
+    highlightVisible_ = false;
+    highlightColumn_ = 0;
+    highlightRow_ = 0;
+    numbersCell_ = -1;
+    zoomable_ = !fitsScreen();
+    if (zoomable_) {
+        setUpZoom();
+    } else {
+        place();
+    }
+    return true;
+}
+
+bool gcGridView::fitsScreen() const {
+    const GG_GRID_GEOMETRY& g = geometry_;
+    if (level_.elSize.x != grid_.elSize.x) return false;
+    return g.left >= 0.0f && g.top >= 0.0f && g.left + static_cast<float>(g.width) <= kScreenWidth &&
+           g.top + static_cast<float>(g.height) <= kScreenHeight;
+}
+
+void gcGridView::place() {
+    gcProcess& process = *placed_;
     centres_ = cellCentres(grid_, geometry_);
     const gcCellList& all = process.cells(GECellSet::All);
     for (std::size_t i = 0; i < all.size() && i < centres_.size(); ++i) {
@@ -358,12 +386,33 @@ bool gcGridView::layout(gcProcess& process) {
         cell.topLeft = {centres_[i].x - 0.5f * static_cast<float>(cell.width),
                         centres_[i].y - 0.5f * static_cast<float>(cell.height)};
     }
-    cells_.assign(all.size(), CellState{});
-    layoutNumbers(left_, process);
-    layoutNumbers(top_, process);
+    const float pinX = pinLeft();
+    const float pinY = pinTop();
+    if (numbersCell_ == grid_.elSize.x) {
+        // A pan: the numbers keep their faces and spacing and move with their lines.
+        const float dx = geometry_.left - numbersLeft_;
+        const float dy = geometry_.top - numbersTop_;
+        for (GG_NUMBERS_PANEL* panel : {&left_, &top_}) {
+            const float mx = panel->alongRows ? pinX - numbersPinX_ : dx;
+            const float my = panel->alongRows ? dy : pinY - numbersPinY_;
+            for (std::vector<KS_VECTOR2>& line : panel->places) {
+                for (KS_VECTOR2& at : line) at = {at.x + mx, at.y + my};
+            }
+        }
+    } else {
+        layoutNumbers(left_, process);
+        layoutNumbers(top_, process);
+    }
+    numbersCell_ = grid_.elSize.x;
+    numbersLeft_ = geometry_.left;
+    numbersTop_ = geometry_.top;
+    numbersPinX_ = pinX;
+    numbersPinY_ = pinY;
 
-    const float W = static_cast<float>(geometry_.width);
-    const float H = static_cast<float>(geometry_.height);
+    // The part of the grid on screen: all of it, or what the viewport shows.
+    const GG_INK_BOX shown = shownRect();
+    const float W = shown.width();
+    const float H = shown.height();
     // Each ear is as thick as its numbers reach and a margin as wide as the nearest number
     // stands off the grid, so a small picture does not carry a wide empty strip.
     for (auto [ear, panel] : {std::pair{&leftEar_, &left_}, std::pair{&topEar_, &top_}}) {
@@ -378,19 +427,215 @@ bool gcGridView::layout(gcProcess& process) {
     if (highlightH_) highlightH_->setSize(W, static_cast<float>(grid_.elSize.y));
     if (highlightV_) highlightV_->setSize(static_cast<float>(grid_.elSize.x), H);
     if (cursor_) cursor_->setSize(static_cast<float>(grid_.elSize.x), static_cast<float>(grid_.elSize.y));
-    highlightVisible_ = false;
+    const std::size_t lit = static_cast<std::size_t>(highlightColumn_ + grid_.columns() * highlightRow_);
+    if (lit < centres_.size()) highlightAt_ = centres_[lit];
     if (frame_ != nullptr) {
         const int e = static_cast<int>(frame_->minWidth);
         const int f = static_cast<int>(frame_->minHeight);
-        const int fw = std::max(e, geometry_.width + e / 2);
-        const int fh = std::max(f, geometry_.height + f / 2);
+        const int width = static_cast<int>(W);
+        const int height = static_cast<int>(H);
+        const int fw = std::max(e, width + e / 2);
+        const int fh = std::max(f, height + f / 2);
         frame_->setSize(fw, fh);
-        const float cx = geometry_.left + static_cast<float>(geometry_.width / 2);
-        const float cy = geometry_.top + static_cast<float>(geometry_.height / 2);
+        const float cx = shown.left + static_cast<float>(width / 2);
+        const float cy = shown.top + static_cast<float>(height / 2);
         // The nine-patch is placed by its middle.
         frame_->setPosition(cx, cy, 0.0f);
     }
+    if (zoomable_) placeOverview();
+}
+
+float gcGridView::pinLeft() const { return zoomable_ ? std::max(geometry_.left, viewport_.left) : geometry_.left; }
+float gcGridView::pinTop() const { return zoomable_ ? std::max(geometry_.top, viewport_.top) : geometry_.top; }
+
+GG_INK_BOX gcGridView::shownRect() const {
+    GG_INK_BOX box{geometry_.left, geometry_.top, geometry_.left + static_cast<float>(geometry_.width),
+                   geometry_.top + static_cast<float>(geometry_.height)};
+    if (!zoomable_) return box;
+    return {std::max(box.left, viewport_.left), std::max(box.top, viewport_.top), std::min(box.right, viewport_.right),
+            std::min(box.bottom, viewport_.bottom)};
+}
+
+// ---- Zoom and pan ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kViewMargin = 8.0f;   // between the clue panels' reach and the viewport
+constexpr int kSmallestCell = 14;     // clue numbers of neighbouring rows stay apart
+constexpr int kLargestCell = 48;
+constexpr float kZoomStep = 1.25f;
+constexpr float kOverviewSide = 112.0f;
+constexpr float kOverviewCentreX = 952.0f;  // under the controls on the right
+constexpr float kOverviewBottom = 740.0f;
+
+}  // namespace
+
+GG_GRID gcGridView::gridAt(int cell) const {
+    GG_GRID scaled = level_;
+    const float ratio = static_cast<float>(cell) / static_cast<float>(std::max(1, level_.elSize.x));
+    scaled.elSize = {cell, std::max(1, static_cast<int>(std::lround(static_cast<float>(level_.elSize.y) * ratio)))};
+    scaled.shiftBlock = {static_cast<int>(std::lround(static_cast<float>(level_.shiftBlock.x) * ratio)),
+                         static_cast<int>(std::lround(static_cast<float>(level_.shiftBlock.y) * ratio))};
+    return scaled;
+}
+
+void gcGridView::setUpZoom() {
+    // The clue panels at the level's own pitch decide where the viewport begins; it keeps
+    // that place whatever the zoom, so nothing jumps while the player zooms.
+    place();
+    const GG_PLAY_RECT area;
+    viewport_ = area;
+    viewport_.left = std::min(std::max(area.left, std::ceil(leftEar_.size + kViewMargin)), area.right - area.width() * 0.5f);
+    viewport_.top = std::min(std::max(area.top, std::ceil(topEar_.size + kViewMargin)), area.bottom - area.height() * 0.5f);
+    const int own = std::max(1, level_.elSize.x);
+    int fit = 1;
+    for (int cell = std::max(own, kLargestCell); cell > 1; --cell) {
+        GG_GRID_GEOMETRY g;
+        if (computeGridGeometry(gridAt(cell), g) && static_cast<float>(g.width) <= viewport_.width() &&
+            static_cast<float>(g.height) <= viewport_.height()) {
+            fit = cell;
+            break;
+        }
+    }
+    minCell_ = std::clamp(fit, std::min(kSmallestCell, own), own);
+    maxCell_ = std::max(own, kLargestCell);
+    // The first look shows as much of the picture as the smallest readable cells allow, from
+    // its top-left corner.
+    grid_ = gridAt(minCell_);
+    scrollX_ = 0.0f;
+    scrollY_ = 0.0f;
+    numbersCell_ = -1;
+    applyCamera();
+}
+
+bool gcGridView::clampScroll() {
+    GG_GRID_GEOMETRY g;
+    if (!computeGridGeometry(grid_, g)) return false;
+    const float oldX = scrollX_;
+    const float oldY = scrollY_;
+    const auto clampAxis = [](float scroll, float extent, float room) {
+        // A grid narrower than the viewport stands in its middle.
+        if (extent <= room) return -std::floor((room - extent) * 0.5f);
+        return std::clamp(std::round(scroll), 0.0f, extent - room);
+    };
+    scrollX_ = clampAxis(scrollX_, static_cast<float>(g.width), viewport_.width());
+    scrollY_ = clampAxis(scrollY_, static_cast<float>(g.height), viewport_.height());
+    return scrollX_ != oldX || scrollY_ != oldY;
+}
+
+void gcGridView::applyCamera() {
+    clampScroll();
+    GG_GRID_GEOMETRY g;
+    computeGridGeometry(grid_, g);
+    grid_.position = {viewport_.left - scrollX_ + static_cast<float>(g.width) * 0.5f,
+                      viewport_.top - scrollY_ + static_cast<float>(g.height) * 0.5f};
+    computeGridGeometry(grid_, geometry_);
+    place();
+    if (cameraMoved) cameraMoved();
+}
+
+bool gcGridView::zoomTo(int cellSize, float x, float y) {
+    if (!zoomable_) return false;
+    const int size = std::clamp(cellSize, minCell_, maxCell_);
+    if (size == grid_.elSize.x) return false;
+    if (!viewport_.contains(x, y)) {
+        x = viewport_.left + viewport_.width() * 0.5f;
+        y = viewport_.top + viewport_.height() * 0.5f;
+    }
+    // The grid point under (x, y), as a share of the grid, stays under it.
+    const float fx = (x - geometry_.left) / static_cast<float>(std::max(1, geometry_.width));
+    const float fy = (y - geometry_.top) / static_cast<float>(std::max(1, geometry_.height));
+    grid_ = gridAt(size);
+    GG_GRID_GEOMETRY g;
+    computeGridGeometry(grid_, g);
+    scrollX_ = viewport_.left - (x - fx * static_cast<float>(g.width));
+    scrollY_ = viewport_.top - (y - fy * static_cast<float>(g.height));
+    applyCamera();
     return true;
+}
+
+bool gcGridView::zoomAt(int steps, float x, float y) {
+    int size = grid_.elSize.x;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        const float scaled = steps > 0 ? static_cast<float>(size) * kZoomStep : static_cast<float>(size) / kZoomStep;
+        size = steps > 0 ? std::max(size + 1, static_cast<int>(std::lround(scaled)))
+                         : std::min(size - 1, static_cast<int>(std::lround(scaled)));
+    }
+    return zoomTo(size, x, y);
+}
+
+bool gcGridView::panBy(float dx, float dy) {
+    if (!zoomable_) return false;
+    const float oldX = scrollX_;
+    const float oldY = scrollY_;
+    scrollX_ -= dx;
+    scrollY_ -= dy;
+    clampScroll();
+    if (scrollX_ == oldX && scrollY_ == oldY) return false;
+    applyCamera();
+    return true;
+}
+
+bool gcGridView::reveal(int column, int row) {
+    if (!zoomable_ || column < 0 || row < 0 || column >= grid_.columns() || row >= grid_.rows()) return false;
+    const KS_VECTOR2 at = centres_[static_cast<std::size_t>(column + grid_.columns() * row)];
+    const float w = static_cast<float>(grid_.elSize.x);
+    const float h = static_cast<float>(grid_.elSize.y);
+    // The cell and one more around it, where the viewport has room for three cells.
+    const float mx = viewport_.width() >= 3.0f * w ? 1.5f * w : 0.5f * w;
+    const float my = viewport_.height() >= 3.0f * h ? 1.5f * h : 0.5f * h;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (at.x - mx < viewport_.left) dx = viewport_.left - (at.x - mx);
+    if (at.x + mx > viewport_.right) dx = viewport_.right - (at.x + mx);
+    if (at.y - my < viewport_.top) dy = viewport_.top - (at.y - my);
+    if (at.y + my > viewport_.bottom) dy = viewport_.bottom - (at.y + my);
+    if (dx == 0.0f && dy == 0.0f) return false;
+    return panBy(std::round(dx), std::round(dy));
+}
+
+bool gcGridView::lineVisible(bool rows, int line) const {
+    if (!zoomable_) return true;
+    const std::size_t index = static_cast<std::size_t>(rows ? line * grid_.columns() : line);
+    if (index >= centres_.size()) return false;
+    const float middle = rows ? centres_[index].y : centres_[index].x;
+    return rows ? middle >= viewport_.top && middle <= viewport_.bottom : middle >= viewport_.left && middle <= viewport_.right;
+}
+
+bool gcGridView::visibleLines(bool rows, int& first, int& last) const {
+    const int count = rows ? grid_.rows() : grid_.columns();
+    first = -1;
+    last = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!lineVisible(rows, i)) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    return first >= 0;
+}
+
+void gcGridView::placeOverview() {
+    const float w = static_cast<float>(std::max(1, geometry_.width));
+    const float h = static_cast<float>(std::max(1, geometry_.height));
+    const float scale = kOverviewSide / std::max(w, h);
+    const float ow = std::round(w * scale);
+    const float oh = std::round(h * scale);
+    overview_ = {std::round(kOverviewCentreX - ow * 0.5f), kOverviewBottom - oh, std::round(kOverviewCentreX - ow * 0.5f) + ow,
+                 kOverviewBottom};
+}
+
+GG_INK_BOX gcGridView::overviewView() const {
+    const GG_INK_BOX shown = shownRect();
+    const float sx = overview_.width() / static_cast<float>(std::max(1, geometry_.width));
+    const float sy = overview_.height() / static_cast<float>(std::max(1, geometry_.height));
+    return {overview_.left + (shown.left - geometry_.left) * sx, overview_.top + (shown.top - geometry_.top) * sy,
+            overview_.left + (shown.right - geometry_.left) * sx, overview_.top + (shown.bottom - geometry_.top) * sy};
+}
+
+bool gcGridView::cellShown(const gcElement& cell) const {
+    if (!zoomable_) return true;
+    return cell.topLeft.x < viewport_.right && cell.topLeft.x + static_cast<float>(cell.width) > viewport_.left &&
+           cell.topLeft.y < viewport_.bottom && cell.topLeft.y + static_cast<float>(cell.height) > viewport_.top;
 }
 
 // Numbers run away from the grid, the last clue nearest to it. The across offset of
@@ -416,7 +661,7 @@ void gcGridView::layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process
     // columns' numbers from reading as one.
     const float gap = rows ? clueGap(0.0f) : clueGap(pitch);
     const float widest = pitch - gap;  // a column number's ink
-    const float edge = rows ? geometry_.left : geometry_.top;
+    const float edge = rows ? pinLeft() : pinTop();
     float across = (rows ? geometry_.top + panel.firstY : geometry_.left + panel.firstX) + pitch * 0.5f;
     for (int i = 0; i < lines; ++i) {
         if (block != 0 && i % block == 0) across -= shift;
@@ -470,6 +715,8 @@ bool gcGridView::cluesOnScreen(float width, float height) const {
 
 bool gcGridView::cellAtPoint(float x, float y, int& column, int& row) const {
     if (centres_.empty()) return false;
+    // Cells scrolled out of the viewport are hidden under the clue panels: not there.
+    if (zoomable_ && !viewport_.contains(x, y)) return false;
     // Line i begins at origin + i x pitch - (i div block) x shift. A point belongs to the line
     // whose middle is nearest, so a gap between two blocks is split between its neighbours.
     const auto axis = [](float p, float origin, int count, int pitch, int block, int shift, int& out) {
@@ -495,8 +742,8 @@ bool gcGridView::cellAtPoint(float x, float y, int& column, int& row) const {
 }
 
 KS_VECTOR2 gcGridView::plainPoint(int column, int row) const {
-    return {geometry_.originX + (static_cast<float>(column) + 0.5f) * static_cast<float>(grid_.elSize.x),
-            geometry_.originY + (static_cast<float>(row) + 0.5f) * static_cast<float>(grid_.elSize.y)};
+    return {modelOrigin_.x + (static_cast<float>(column) + 0.5f) * static_cast<float>(level_.elSize.x),
+            modelOrigin_.y + (static_cast<float>(row) + 0.5f) * static_cast<float>(level_.elSize.y)};
 }
 
 // --- Events -------------------------------------------------------------------------------
@@ -511,14 +758,14 @@ void gcGridView::listenTo(KEZ::KCBroadcaster& events) {
 }
 
 void gcGridView::onSelectionChanged(gcElement* cell, int) {
-    if (cell == nullptr) return;
-    highlightVisible_ = true;
-    highlightAt_ = cell->position;
+    if (cell != nullptr) highlightCell(*cell);
 }
 
 void gcGridView::highlightCell(const gcElement& cell) {
     highlightVisible_ = true;
     highlightAt_ = cell.position;
+    highlightColumn_ = cell.column;
+    highlightRow_ = cell.row;
 }
 
 void gcGridView::setKeyboardCursor(bool shown, int column, int row) {
@@ -692,25 +939,41 @@ void gcGridView::update(float delta) {
 }
 
 void gcGridView::draw(const gcProcess& process, int shownMoney) {
-    const float W = static_cast<float>(geometry_.width);
-    const float H = static_cast<float>(geometry_.height);
     drawBlockTiles();
-    drawEar(topEar_, false);
-    drawEar(leftEar_, true);
+    // A zoomed grid draws its ears after the cells: they cover what is scrolled out of view.
+    if (!zoomable_) {
+        drawEar(topEar_, false);
+        drawEar(leftEar_, true);
+    }
     if (highlightVisible_ && highlightH_ && highlightV_) {
-        highlightH_->drawAt(geometry_.left + W * 0.5f, highlightAt_.y);
-        highlightV_->drawAt(highlightAt_.x, geometry_.top + H * 0.5f);
+        if (zoomable_) {
+            const GG_INK_BOX shown = shownRect();
+            if (lineVisible(true, highlightRow_)) highlightH_->drawAt(shown.left + shown.width() * 0.5f, highlightAt_.y);
+            if (lineVisible(false, highlightColumn_)) highlightV_->drawAt(highlightAt_.x, shown.top + shown.height() * 0.5f);
+        } else {
+            const float W = static_cast<float>(geometry_.width);
+            const float H = static_cast<float>(geometry_.height);
+            highlightH_->drawAt(geometry_.left + W * 0.5f, highlightAt_.y);
+            highlightV_->drawAt(highlightAt_.x, geometry_.top + H * 0.5f);
+        }
     }
     drawCells(process);
     if (cursorShown_ && cursor_) {
-        if (const gcElement* cell = process.cellAt(cursorColumn_, cursorRow_)) {
+        if (const gcElement* cell = process.cellAt(cursorColumn_, cursorRow_); cell != nullptr && cellShown(*cell)) {
             cursor_->drawAt(cell->position.x, cell->position.y);
         }
     }
+    if (zoomable_) {
+        drawCellEffects(process);
+        drawBackdropAround();
+        drawEar(topEar_, false);
+        drawEar(leftEar_, true);
+    }
     drawNumbers(left_, process);
     drawNumbers(top_, process);
-    drawCellEffects(process);
+    if (!zoomable_) drawCellEffects(process);
     if (frame_ != nullptr) frame_->draw();
+    if (zoomable_) drawOverview();
     drawErrorPanel();
     if (moneyIcon_) moneyIcon_->draw();
     if (moneyLoaded_ && money_.font != nullptr) {
@@ -726,14 +989,56 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
     }
 }
 
+// The pack background once more in the four strips around the viewport: cells, tiles and
+// effects scrolled half out of it are cut off at its edges.
+void gcGridView::drawBackdropAround() {
+    if (backdrop_ == nullptr || backdrop_->width <= 0.0f || backdrop_->height <= 0.0f) return;
+    const float bw = backdrop_->width;
+    const float bh = backdrop_->height;
+    const GG_PLAY_RECT& v = viewport_;
+    const GG_INK_BOX strips[4] = {{0.0f, 0.0f, bw, v.top}, {0.0f, v.bottom, bw, bh}, {0.0f, v.top, v.left, v.bottom}, {v.right, v.top, bw, v.bottom}};
+    for (const GG_INK_BOX& strip : strips) {
+        if (strip.width() <= 0.0f || strip.height() <= 0.0f) continue;
+        backdrop_->setSize(strip.width(), strip.height());
+        backdrop_->mesh.setQuadTexCoords(strip.left / bw, strip.top / bh, strip.right / bw, strip.bottom / bh);
+        backdrop_->drawAt(strip.left, strip.top);
+    }
+    backdrop_->setSize(bw, bh);
+    backdrop_->mesh.setQuadTexCoords(0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+// The whole grid in small on a block tile, the part the viewport shows lit over it.
+void gcGridView::drawOverview() {
+    if (block_ != nullptr && block_->width > 0.0f && block_->height > 0.0f) {
+        const float w = block_->width;
+        const float h = block_->height;
+        block_->setSize(overview_.width(), overview_.height());
+        block_->drawAt(overview_.left, overview_.top);
+        block_->setSize(w, h);
+    }
+    const GG_INK_BOX view = overviewView();
+    for (G_SPRITE* sprite : {highlightH_.get(), cursor_.get()}) {
+        if (sprite == nullptr || sprite->width <= 0.0f || sprite->height <= 0.0f) continue;
+        const float w = sprite->width;
+        const float h = sprite->height;
+        sprite->setSize(std::max(2.0f, view.width()), std::max(2.0f, view.height()));
+        sprite->drawAt((view.left + view.right) * 0.5f, (view.top + view.bottom) * 0.5f);
+        sprite->setSize(w, h);
+    }
+}
+
 // One tile per block, at the top-left corner of the block's first cell; the last block of a
-// side that ends early shows only the part of its tile that covers its cells.
+// side that ends early shows only the part of its tile that covers its cells. A zoomed grid
+// scales the tiles with its cells and draws only those in view.
 void gcGridView::drawBlockTiles() {
     if (block_ == nullptr || grid_.block.x <= 0 || grid_.block.y <= 0) return;
     const float w = static_cast<float>(grid_.elSize.x);
     const float h = static_cast<float>(grid_.elSize.y);
     const float fullWidth = block_->width;
     const float fullHeight = block_->height;
+    const float scaleX = w / static_cast<float>(std::max(1, level_.elSize.x));
+    const float scaleY = h / static_cast<float>(std::max(1, level_.elSize.y));
+    const bool scaled = scaleX != 1.0f || scaleY != 1.0f;
     for (int bx = 0; bx < geometry_.blocksAcross; ++bx) {
         const int across = std::min(grid_.block.x, grid_.columns() - bx * grid_.block.x);
         for (int by = 0; by < geometry_.blocksDown; ++by) {
@@ -742,15 +1047,19 @@ void gcGridView::drawBlockTiles() {
                             static_cast<float>(bx * grid_.shiftBlock.x);
             const float y = geometry_.originY + static_cast<float>(by * grid_.block.y) * h -
                             static_cast<float>(by * grid_.shiftBlock.y);
+            if (zoomable_ && (x >= viewport_.right || y >= viewport_.bottom || x + static_cast<float>(across) * w <= viewport_.left ||
+                              y + static_cast<float>(down) * h <= viewport_.top)) {
+                continue;
+            }
             const bool partial = across < grid_.block.x || down < grid_.block.y;
-            if (partial) {
-                const float u = static_cast<float>(across) / static_cast<float>(grid_.block.x);
-                const float v = static_cast<float>(down) / static_cast<float>(grid_.block.y);
-                block_->setSize(fullWidth * u, fullHeight * v);
+            const float u = static_cast<float>(across) / static_cast<float>(grid_.block.x);
+            const float v = static_cast<float>(down) / static_cast<float>(grid_.block.y);
+            if (partial || scaled) {
+                block_->setSize(fullWidth * scaleX * u, fullHeight * scaleY * v);
                 block_->mesh.setQuadTexCoords(0.0f, 0.0f, u, v);
             }
             block_->drawAt(x, y);
-            if (partial) {
+            if (partial || scaled) {
                 block_->setSize(fullWidth, fullHeight);
                 block_->mesh.setQuadTexCoords(0.0f, 0.0f, 1.0f, 1.0f);
             }
@@ -789,19 +1098,25 @@ std::u16string gcGridView::mistakesLeftText() const {
 }
 
 void gcGridView::drawEar(GG_EAR& ear, bool left) {
-    const float H = static_cast<float>(geometry_.height);
+    // A zoomed grid's ears stay at the viewport's edges and run along the part in view.
+    const GG_INK_BOX shown = shownRect();
+    const float pinX = pinLeft();
+    const float pinY = pinTop();
     const float angle = left ? kQuarterTurn : 0.0f;
     if (ear.background) {
         if (left) {
-            ear.background->drawAt(geometry_.left, geometry_.top + H, angle);
+            ear.background->drawAt(pinX, shown.bottom, angle);
         } else {
-            ear.background->drawAt(geometry_.left, geometry_.top);
+            ear.background->drawAt(shown.left, pinY);
         }
     }
     const int lines = left ? grid_.rows() : grid_.columns();
     const int block = left ? grid_.block.y : grid_.block.x;
     const float pitch = static_cast<float>(left ? grid_.elSize.y : grid_.elSize.x);
     const int half = static_cast<int>(static_cast<float>(left ? grid_.shiftBlock.y : grid_.shiftBlock.x) * 0.5f);
+    const float start = left ? geometry_.top : geometry_.left;
+    const float from = (left ? shown.top : shown.left) - 1.0f;
+    const float to = (left ? shown.bottom : shown.right) + 1.0f;
     // Plain sticks first, then the block sticks: each pass uses one texture, so it batches
     // (interleaved, every block boundary would start two new draws). They never overlap.
     for (int pass = 0; pass < 2; ++pass) {
@@ -816,11 +1131,12 @@ void gcGridView::drawEar(GG_EAR& ear, bool left) {
                 at = t - static_cast<float>(half);
                 t -= static_cast<float>(2 * half);
             }
-            if (blockLine == (pass == 1)) {
+            const bool inView = !zoomable_ || (start + at >= from && start + at <= to);
+            if (blockLine == (pass == 1) && inView) {
                 if (left) {
-                    sprite->drawAt(geometry_.left, geometry_.top + at, angle);
+                    sprite->drawAt(pinX, start + at, angle);
                 } else {
-                    sprite->drawAt(geometry_.left + at, geometry_.top);
+                    sprite->drawAt(start + at, pinY);
                 }
             }
             t += pitch;
@@ -843,7 +1159,7 @@ void gcGridView::drawCells(const gcProcess& process) {
         if (pass > 0) animation->setColor(fade);
         for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
             const gcElement& cell = *all[i];
-            if (!cell.opened) continue;
+            if (!cell.opened || !cellShown(cell)) continue;
             if (pass < 2 && cell.isPicture() != (pass == 0)) continue;
             if (pass == 2 && cell.openedCorrectly) continue;
             drawFrame(*animation, cells_[i].openAge, cell.position.x, cell.position.y, w, h);
@@ -853,21 +1169,29 @@ void gcGridView::drawCells(const gcProcess& process) {
     const gcCellList& selected = process.cells(GECellSet::Selected);
     G_SPRITE* mark = process.currentMode() == GEMode::Fill ? selectionYes_.get() : selectionNo_.get();
     if (mark != nullptr) {
-        for (const gcElement* cell : selected) mark->drawAt(cell->position.x, cell->position.y);
+        // The level's selection sprites are made for its own cell size; a zoomed grid scales them.
+        const float sx = w / static_cast<float>(std::max(1, level_.elSize.x));
+        const float sy = h / static_cast<float>(std::max(1, level_.elSize.y));
+        for (const gcElement* cell : selected) {
+            if (cellShown(*cell)) mark->drawAt(cell->position.x, cell->position.y, 0.0f, sx, sy);
+        }
     }
     if (selected.size() >= 2 && selectionFont_ != nullptr && selectionFont_->font != nullptr) {
         KCMeshFont& font = *selectionFont_->font;
         font.setColour(selectionFont_->colour);
         font.setAlign(HS_MID);
         int n = 1;
-        for (const gcElement* cell : selected) font.print(cell->position.x, cell->position.y, u"%i", n++);
+        for (const gcElement* cell : selected) {
+            if (cellShown(*cell)) font.print(cell->position.x, cell->position.y, u"%i", n);
+            ++n;
+        }
     }
 }
 
 void gcGridView::drawCellEffects(const gcProcess& process) {
     const gcCellList& all = process.cells(GECellSet::All);
     for (std::size_t i = 0; i < all.size() && i < cells_.size(); ++i) {
-        if (cells_[i].effect == nullptr) continue;
+        if (cells_[i].effect == nullptr || !cellShown(*all[i])) continue;
         drawFrame(*cells_[i].effect, cells_[i].effectAge, all[i]->position.x, all[i]->position.y,
                   static_cast<float>(grid_.elSize.x), static_cast<float>(grid_.elSize.y));
     }
@@ -893,6 +1217,7 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
     const std::int32_t savedAlign = font.align;
     font.setAlign(HS_MID);
     for (std::size_t line = 0; line < panel.places.size(); ++line) {
+        if (!lineVisible(panel.alongRows, static_cast<int>(line))) continue;
         const std::vector<GG_NUMBER>& clues = numbers.clues({panel.alongRows, static_cast<int>(line)});
         const std::vector<KS_VECTOR2>& places = panel.places[line];
         const std::vector<GG_CLUE_TEXT>& texts = panel.texts[line];
@@ -911,6 +1236,7 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
     font.setAlign(savedAlign);
     if (!panel.hasOverlay) return;
     for (std::size_t line = 0; line < panel.places.size(); ++line) {
+        if (!lineVisible(panel.alongRows, static_cast<int>(line))) continue;
         const std::vector<float>& ages = panel.doneAge[line];
         for (std::size_t k = 0; k < ages.size() && k < panel.places[line].size(); ++k) {
             if (ages[k] < 0.0f) continue;

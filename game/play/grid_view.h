@@ -142,6 +142,21 @@ struct GG_ERROR_PANEL {
     void reset();
 };
 
+// The screen region a grid too large for the screen at its own cell size is seen through: right
+// of and below the clue panels (as the level tool lays pictures out), left of the controls.
+struct GG_PLAY_RECT {
+    float left = 232.0f;
+    float top = 176.0f;
+    float right = 884.0f;
+    float bottom = 744.0f;
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+    bool contains(float x, float y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// The largest grid side a zoomable grid is played at.
+constexpr int kLargestZoomSide = 60;
+
 class gcGridView : public KEZ::gListener {
 public:
     gcGridView();
@@ -161,6 +176,46 @@ public:
     // level does not fit the settings (see computeGridGeometry).
     bool layout(gcProcess& process);
     const GG_GRID_GEOMETRY& geometry() const { return geometry_; }
+    // Whether the grid at the level's own cell size lies on the 1024 x 768 screen.
+    bool fitsScreen() const;
+
+    // ---- Big grids: zoom and pan ----
+    // A grid that does not fit the screen at its own cell size is zoomable: it is drawn inside
+    // the viewport at a cell size between minCellSize and maxCellSize, scrolled by a pan; the
+    // clue panels stay pinned to the viewport's edges and show the visible rows and columns,
+    // and an overview in the corner between them shows where the view is. A grid that fits is
+    // laid out exactly as the level says and never zooms. Cells carry their screen place at
+    // the current zoom (effects and autoplay aim at it); the model's pointer lookup keeps the
+    // level's own pitch (see plainPoint).
+    bool zoomable() const { return zoomable_; }
+    const GG_PLAY_RECT& viewport() const { return viewport_; }
+    int cellSize() const { return grid_.elSize.x; }
+    int minCellSize() const { return minCell_; }
+    int maxCellSize() const { return maxCell_; }
+    // Zooms by `steps` (positive: larger cells) keeping the grid point under (x, y) there. A
+    // point outside the viewport zooms around the viewport's middle. True when it changed.
+    bool zoomAt(int steps, float x, float y);
+    // The same to an exact cell size (clamped).
+    bool zoomTo(int cellSize, float x, float y);
+    // Moves the grid by (dx, dy) screen pixels, as far as it can go. True when it moved.
+    bool panBy(float dx, float dy);
+    // Scrolls the least so that the cell (and a cell around it where there is one) is inside
+    // the viewport. True when it moved.
+    bool reveal(int column, int row);
+    // How far the grid is scrolled: the viewport's top-left minus the grid's, in screen pixels.
+    KS_VECTOR2 scroll() const { return {scrollX_, scrollY_}; }
+    // The rows (or columns) at least half inside the viewport, first to last (all of them when
+    // the grid is not zoomable); false when none is.
+    bool visibleLines(bool rows, int& first, int& last) const;
+    // The overview: the whole grid in small, and the part of it the viewport shows.
+    GG_INK_BOX overviewRect() const { return overview_; }
+    GG_INK_BOX overviewView() const;
+    // The pack background: drawn again around the viewport so cells scrolled half out of it
+    // do not show over the clue panels.
+    void setBackdrop(G_SPRITE* backdrop) { backdrop_ = backdrop; }
+    // Called after every zoom or pan (the game asks for a frame); empty by default.
+    std::function<void()> cameraMoved;
+
     // Whether every clue number of the laid-out level lies on a screen of this size.
     bool cluesOnScreen(float width, float height) const;
     // The thickness of the left and top ears: as far as their numbers reach, and a margin.
@@ -240,6 +295,22 @@ private:
     void onOpenUndone(const gcCellList* cells);
 
     void layoutNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process);
+    // Places the cells, the clues, the ears, the highlight and the frame for the effective
+    // grid (grid_) and geometry.
+    void place();
+    // The effective grid of a zoomable level at the current cell size and scroll.
+    void applyCamera();
+    void setUpZoom();
+    bool clampScroll();
+    bool lineVisible(bool rows, int line) const;
+    GG_GRID gridAt(int cell) const;
+    float pinLeft() const;
+    float pinTop() const;
+    GG_INK_BOX shownRect() const;
+    void placeOverview();
+    bool cellShown(const gcElement& cell) const;
+    void drawBackdropAround();
+    void drawOverview();
     void drawBlockTiles();
     void drawEar(GG_EAR& ear, bool left);
     void drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process);
@@ -255,7 +326,26 @@ private:
     };
 
     const gcProcess* process_ = nullptr;
-    GG_GRID grid_;
+    GG_GRID level_;  // the level's own settings
+    GG_GRID grid_;   // as laid out: the level's, or at the current zoom
+    KS_VECTOR2 modelOrigin_;  // the model's plain-pitch origin (the level's own layout)
+    bool zoomable_ = false;
+    GG_PLAY_RECT viewport_;
+    int minCell_ = 0;
+    int maxCell_ = 0;
+    float scrollX_ = 0.0f;
+    float scrollY_ = 0.0f;
+    GG_INK_BOX overview_;
+    gcProcess* placed_ = nullptr;
+    // What the clue places were laid out for: a pan only moves them.
+    int numbersCell_ = -1;
+    float numbersLeft_ = 0.0f;
+    float numbersTop_ = 0.0f;
+    float numbersPinX_ = 0.0f;
+    float numbersPinY_ = 0.0f;
+    G_SPRITE* backdrop_ = nullptr;
+    int highlightColumn_ = 0;
+    int highlightRow_ = 0;
     GG_GRID_GEOMETRY geometry_;
     std::vector<KS_VECTOR2> centres_;
     std::vector<CellState> cells_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/input.h"
 #include "engine/platform/key_codes.h"
 #include "game/play/gameplay.h"
 #include "game/play/tutorial.h"
@@ -11,6 +12,14 @@
 #include "game/puzzle/events.h"
 
 namespace VK = KEZ::VK;
+
+namespace {
+// The keys that zoom: "=" (with Shift "+") and "-" of the main keyboard, and the keypad's.
+constexpr std::int32_t kPlusKey = 187;
+constexpr std::int32_t kMinusKey = 189;
+constexpr std::int32_t kNumpadPlus = 107;
+constexpr std::int32_t kNumpadMinus = 109;
+}  // namespace
 
 bool gcKeyboardPlay::accepting() const {
     return gameplay_.running && !gameplay_.paused && !gameplay_.ended;
@@ -31,12 +40,24 @@ bool gcKeyboardPlay::keyDown(std::int32_t code, bool shift, bool control) {
         }
         return true;
     }
+    const bool zoomable = gameplay_.view().zoomable();
     switch (code) {
     case VK::kLeft:
     case VK::kRight:
     case VK::kUp:
     case VK::kDown: return move(code, shift);
     case VK::kSpace:
+        if (zoomable) {
+            // Held, it makes a left drag pan; the fill waits for the release (repeats are one press).
+            if (!spaceHeld_) spacePanned_ = false;
+            spaceHeld_ = true;
+            return true;
+        }
+        return openAtCursor(GEMode::Fill);
+    case kPlusKey:
+    case kNumpadPlus: return zoomable && zoom(1);
+    case kMinusKey:
+    case kNumpadMinus: return zoomable && zoom(-1);
     case 'Z': return openAtCursor(GEMode::Fill);
     case 'X': return openAtCursor(GEMode::Cross);
     case 'H': return useHint();
@@ -46,6 +67,11 @@ bool gcKeyboardPlay::keyDown(std::int32_t code, bool shift, bool control) {
 }
 
 bool gcKeyboardPlay::keyUp(std::int32_t code) {
+    if (code == VK::kSpace && spaceHeld_) {
+        spaceHeld_ = false;
+        if (!spacePanned_ && accepting()) openAtCursor(GEMode::Fill);
+        return true;
+    }
     if (code != VK::kShift || !selecting_) return false;
     selecting_ = false;
     gcProcess& process = gameplay_.process();
@@ -62,6 +88,8 @@ void gcKeyboardPlay::reset() {
     row_ = 0;
     shown_ = false;
     selecting_ = false;
+    spaceHeld_ = false;
+    spacePanned_ = false;
     gameplay_.view().setKeyboardCursor(false, 0, 0);
 }
 
@@ -69,6 +97,8 @@ gcElement* gcKeyboardPlay::cursorCell() const { return gameplay_.process().cellA
 
 void gcKeyboardPlay::showCursor() {
     shown_ = true;
+    // A zoomed grid scrolls to keep the cursor in view (before the highlight takes its place).
+    gameplay_.view().reveal(column_, row_);
     gameplay_.view().setKeyboardCursor(true, column_, row_);
     if (const gcElement* cell = cursorCell()) gameplay_.view().highlightCell(*cell);
 }
@@ -130,5 +160,24 @@ bool gcKeyboardPlay::useHint() {
     // The hint button's own press: it slides away and the hint flies when it is gone, so the
     // key and the button can never spend a hint twice.
     if (!gameplay_.inputBlocked) gameplay_.controls().hint().press();
+    return true;
+}
+
+// Around the cursor while it shows, else around the pointer (the view's middle when the
+// pointer is off the grid).
+bool gcKeyboardPlay::zoom(int steps) {
+    float x = -1.0f;
+    float y = -1.0f;
+    if (shown_) {
+        if (const gcElement* cell = cursorCell()) {
+            x = cell->position.x;
+            y = cell->position.y;
+        }
+    } else if (gInput != nullptr) {
+        x = static_cast<float>(gInput->pointerX);
+        y = static_cast<float>(gInput->pointerY);
+    }
+    gameplay_.zoom(steps, x, y);
+    if (shown_) gameplay_.view().reveal(column_, row_);
     return true;
 }

@@ -7,6 +7,11 @@
 // exactly as a left-button drag is (the same events, errors and undo); Ctrl+Z undoes the last
 // step, Ctrl+Y or Ctrl+Shift+Z redoes it, H uses a hint, Tab turns the switch. Mouse and keys
 // can be mixed.
+//
+// On a grid larger than the screen (a zoomable one) the view follows the cursor, + and - zoom
+// around it (around the pointer while the cursor is hidden), and Space held down turns a drag
+// with the left button into a pan: there Space fills the cell under the cursor when it is
+// released without a drag, and Z fills at once.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,11 @@ public:
     // A mouse button went down: a drag of its own begins, and Shift's release is no longer ours.
     void yieldToMouse() { selecting_ = false; }
 
+    // Space is held on a zoomable grid: a left drag pans. notePan: one did, so Space's release
+    // opens nothing.
+    bool panKeyHeld() const { return spaceHeld_; }
+    void notePan() { spacePanned_ = true; }
+
     int column() const { return column_; }
     int row() const { return row_; }
 
@@ -41,6 +51,7 @@ private:
     bool openAtCursor(int mode);
     bool switchMode();
     bool useHint();
+    bool zoom(int steps);
     gcElement* cursorCell() const;
     void showCursor();
 
@@ -49,4 +60,6 @@ private:
     int row_ = 0;
     bool shown_ = false;
     bool selecting_ = false;  // a Shift selection of ours is open
+    bool spaceHeld_ = false;
+    bool spacePanned_ = false;
 };

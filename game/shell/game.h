@@ -99,6 +99,8 @@ public:
     std::int32_t keyDown(std::int32_t code);
     std::int32_t keyUp(std::int32_t code);
     std::int32_t pointerMove();
+    // The mouse wheel turned `steps` notches (positive up): a big grid zooms.
+    std::int32_t wheel(std::int32_t steps);
     void focusLost();
     void focusGained();
     // Releases graphics and sounds and, when `save`, saves everything (the game's part of

@@ -17,6 +17,7 @@
 #include "engine/core/repository.h"
 #include "engine/core/thread_registry.h"
 #include "engine/media/sprite.h"
+#include "engine/platform/input.h"
 #include "engine/platform/key_codes.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/renderer.h"
@@ -379,6 +380,12 @@ std::int32_t onMouseMove(std::uintptr_t) {
     return KCResult::kSuccess;
 }
 
+std::int32_t onMouseWheel(std::uintptr_t) {
+    if (gGamePhase == 0 || gInput == nullptr) return KCResult::kSuccess;
+    if (gcGame* current = game()) return current->wheel(gInput->wheel);
+    return KCResult::kSuccess;
+}
+
 std::int32_t onFocusLost(std::uintptr_t) {
     if (gGamePhase == 1) {
         if (gcGame* current = game()) current->focusLost();
@@ -402,7 +409,7 @@ std::int32_t onClose(std::uintptr_t) {
 
 void unregisterCallbacks() {
     for (KS_CALLBACK* entry : {&gApp.onUpdate, &gApp.onDraw, &gApp.onInit, &gApp.onKeyDown,
-                               &gApp.onKeyUp, &gApp.onMouseMove, &gApp.onLoopEnd, &gApp.onClose,
+                               &gApp.onKeyUp, &gApp.onMouseMove, &gApp.onMouseWheel, &gApp.onLoopEnd, &gApp.onClose,
                                &gApp.onFocusLost, &gApp.onFocusGained}) {
         *entry = KS_CALLBACK{};
     }
@@ -462,6 +469,7 @@ void registerCallbacks() {
     gApp.onKeyDown = {0, onKeyDown};
     gApp.onKeyUp = {0, onKeyUp};
     gApp.onMouseMove = {0, onMouseMove};
+    gApp.onMouseWheel = {0, onMouseWheel};
     gApp.onLoopEnd = {0, onLoopEnd};
     gApp.onClose = {0, onClose};
     gApp.onFocusLost = {0, onFocusLost};

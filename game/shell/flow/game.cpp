@@ -507,6 +507,13 @@ std::int32_t gcGame::pointerMove() {
     return 1;
 }
 
+std::int32_t gcGame::wheel(std::int32_t steps) {
+    if (purchaseOverlay.shown) return 1;
+    noteInput();
+    if (levelPlaying()) gameplay->wheel(steps);
+    return 1;
+}
+
 void gcGame::focusLost() {
     if (levelPlaying() && !gameplay->paused && !gameplay->ended && !playSession->autoplay() && !demoDriver) {
         gameplay->pause();

@@ -451,8 +451,8 @@ TEST_F(PlayTest, BothButtonsCancelTheDragAndPointerEventsOffTheGridOpenNothing) 
 }
 
 TEST_F(PlayTest, BadLevelsAreRefusedWithAReasonNamingTheFile) {
-    // A grid wider than the screen.
-    LevelShape wide{{std::string(30, '#')}, 40};
+    // A grid wider than the screen with more columns than a zoomed grid may have.
+    LevelShape wide{{std::string(61, '#')}, 40};
     stage.textures.addFile("wide.xml", play_fixture::levelXml(wide));
     EXPECT_FALSE(gameplay->loadLevel("wide.xml"));
     EXPECT_NE(gameplay->lastError().find("wide.xml"), std::string::npos);
