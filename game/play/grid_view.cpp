@@ -992,19 +992,34 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
 // The pack background once more in the four strips around the viewport: cells, tiles and
 // effects scrolled half out of it are cut off at its edges.
 void gcGridView::drawBackdropAround() {
-    if (backdrop_ == nullptr || backdrop_->width <= 0.0f || backdrop_->height <= 0.0f) return;
+    if (backdrop_ == nullptr || backdrop_->width <= 0.0f || backdrop_->height <= 0.0f || backdrop_->mesh.vertices.size() < 4) return;
     const float bw = backdrop_->width;
     const float bh = backdrop_->height;
+    // The image may cover only part of its texture: strips take their share of what it shows.
+    std::vector<KCVertex>& quad = backdrop_->mesh.vertices;
+    const float u0 = quad[0].u;
+    const float v0 = quad[0].v;
+    const float u1 = quad[2].u;
+    const float v1 = quad[2].v;
+    // Each strip is placed by its top-left corner; the sprite's own pivot comes back after.
+    const std::int32_t savedHotSpot = backdrop_->hotSpot;
+    const float hotX = backdrop_->transform().hotX;
+    const float hotY = backdrop_->transform().hotY;
+    backdrop_->hotSpot = HS_UL;
     const GG_PLAY_RECT& v = viewport_;
     const GG_INK_BOX strips[4] = {{0.0f, 0.0f, bw, v.top}, {0.0f, v.bottom, bw, bh}, {0.0f, v.top, v.left, v.bottom}, {v.right, v.top, bw, v.bottom}};
     for (const GG_INK_BOX& strip : strips) {
         if (strip.width() <= 0.0f || strip.height() <= 0.0f) continue;
         backdrop_->setSize(strip.width(), strip.height());
-        backdrop_->mesh.setQuadTexCoords(strip.left / bw, strip.top / bh, strip.right / bw, strip.bottom / bh);
+        backdrop_->mesh.setQuadTexCoords(u0 + (u1 - u0) * strip.left / bw, v0 + (v1 - v0) * strip.top / bh,
+                                         u0 + (u1 - u0) * strip.right / bw, v0 + (v1 - v0) * strip.bottom / bh);
         backdrop_->drawAt(strip.left, strip.top);
     }
     backdrop_->setSize(bw, bh);
-    backdrop_->mesh.setQuadTexCoords(0.0f, 0.0f, 1.0f, 1.0f);
+    backdrop_->mesh.setQuadTexCoords(u0, v0, u1, v1);
+    backdrop_->hotSpot = savedHotSpot;
+    backdrop_->transform().hotX = hotX;
+    backdrop_->transform().hotY = hotY;
 }
 
 // The whole grid in small on a block tile, the part the viewport shows lit over it.
