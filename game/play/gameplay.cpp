@@ -488,6 +488,8 @@ void gcGameplay::useHint() {
     if (tutorial != nullptr) tutorial->hintSent(cell);
     host_.events().send(GEEvent::HintStarted);
     inputBlocked = true;
+    // On a zoomed grid the hint flies to a cell in view.
+    view_.reveal(cell->column, cell->row);
     effects_.startHintFlight(*cell, [this](gcElement& target) { hintArrived(target); });
     if (!hintsLocked && hintsAvailable >= 1) {
         --hintsAvailable;

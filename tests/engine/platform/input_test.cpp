@@ -27,6 +27,10 @@ std::int32_t onMouseMove(std::uintptr_t) {
     gCalls.push_back("move");
     return 1;
 }
+std::int32_t onMouseWheel(std::uintptr_t) {
+    gCalls.push_back("wheel " + std::to_string(gInput != nullptr ? gInput->wheel : 0));
+    return 1;
+}
 std::int32_t onClose(std::uintptr_t) {
     gCalls.push_back("close");
     return 1;
@@ -48,6 +52,7 @@ protected:
         gApp.onKeyDown.function = onKeyDown;
         gApp.onKeyUp.function = onKeyUp;
         gApp.onMouseMove.function = onMouseMove;
+        gApp.onMouseWheel.function = onMouseWheel;
         gApp.onClose.function = onClose;
         gApp.onFocusLost.function = onFocusLost;
         gApp.onFocusGained.function = onFocusGained;
@@ -175,6 +180,23 @@ TEST_F(InputThroughPump, MouseButtonsUseCodes1_2_4) {
     EXPECT_EQ(key(1), 2);
     EXPECT_EQ(key(2), 255);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"down 1", "down 2", "down 4", "up 2"}));
+}
+
+TEST_F(InputThroughPump, TheWheelReportsItsNotchesUpPositiveAlsoWhenFlipped) {
+    const auto pushWheel = [](int y, bool flipped) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    pushWheel(2, false);
+    pushWheel(-1, false);
+    pushWheel(3, true);  // "natural" scrolling: the same turn, reported the other way
+    pushWheel(0, false);  // a sideways turn only: no notch up or down
+    screen.pump();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"wheel 2", "wheel -1", "wheel -3"}));
+    EXPECT_EQ(key(4), 0) << "the wheel is no button";
 }
 
 // A pointer position in window pixels and where it lands in logical pixels.
