@@ -1231,21 +1231,32 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
     KCMeshFont& font = *panel.font;
     const std::int32_t savedAlign = font.align;
     font.setAlign(HS_MID);
-    for (std::size_t line = 0; line < panel.places.size(); ++line) {
-        if (!lineVisible(panel.alongRows, static_cast<int>(line))) continue;
-        const std::vector<GG_NUMBER>& clues = numbers.clues({panel.alongRows, static_cast<int>(line)});
-        const std::vector<KS_VECTOR2>& places = panel.places[line];
-        const std::vector<GG_CLUE_TEXT>& texts = panel.texts[line];
-        for (std::size_t k = 0; k < clues.size() && k < places.size() && k < texts.size(); ++k) {
-            KCMeshFont& face = texts[k].font != nullptr ? *texts[k].font : font;
-            const std::int32_t faceAlign = face.align;
-            face.setAlign(HS_MID);
-            face.setColour(clues[k].done ? panel.doneColour : panel.normalColour);
-            face.transform.scaleX = texts[k].squeeze;
-            face.print(places[k].x, places[k].y, u"%i", static_cast<int>(clues[k].length));
-            face.transform.scaleX = 1.0f;
-            face.setAlign(faceAlign);
-            if (clueDrawn) clueDrawn({panel.alongRows, static_cast<int>(line), static_cast<int>(k), drawnInk(face, texts[k].squeeze)});
+    // A zoomed grid draws the panel's face first, then the narrow one: each pass uses one
+    // texture, so it batches (at small zooms many numbers take the narrow face, and every
+    // switch between the two would start a new draw). A grid that fits draws line by line.
+    const int passes = zoomable_ ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t line = 0; line < panel.places.size(); ++line) {
+            if (!lineVisible(panel.alongRows, static_cast<int>(line))) continue;
+            const std::vector<GG_NUMBER>& clues =
+                numbers.clues({panel.alongRows, static_cast<int>(line)});
+            const std::vector<KS_VECTOR2>& places = panel.places[line];
+            const std::vector<GG_CLUE_TEXT>& texts = panel.texts[line];
+            for (std::size_t k = 0; k < clues.size() && k < places.size() && k < texts.size();
+                 ++k) {
+                KCMeshFont& face = texts[k].font != nullptr ? *texts[k].font : font;
+                if (zoomable_ && (&face == &font) != (pass == 0)) continue;
+                const std::int32_t faceAlign = face.align;
+                face.setAlign(HS_MID);
+                face.setColour(clues[k].done ? panel.doneColour : panel.normalColour);
+                face.transform.scaleX = texts[k].squeeze;
+                face.print(places[k].x, places[k].y, u"%i", static_cast<int>(clues[k].length));
+                face.transform.scaleX = 1.0f;
+                face.setAlign(faceAlign);
+                if (clueDrawn)
+                    clueDrawn({panel.alongRows, static_cast<int>(line), static_cast<int>(k),
+                               drawnInk(face, texts[k].squeeze)});
+            }
         }
     }
     font.setAlign(savedAlign);
