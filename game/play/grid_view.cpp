@@ -969,8 +969,13 @@ void gcGridView::draw(const gcProcess& process, int shownMoney) {
         drawEar(topEar_, false);
         drawEar(leftEar_, true);
     }
+    // A zoomed grid draws both panels' numbers, then both panels' marks of done clues: one
+    // texture after the other, so they batch.
     drawNumbers(left_, process);
+    if (!zoomable_) drawDoneOverlays(left_);
     drawNumbers(top_, process);
+    if (zoomable_) drawDoneOverlays(left_);
+    drawDoneOverlays(top_);
     if (!zoomable_) drawCellEffects(process);
     if (frame_ != nullptr) frame_->draw();
     if (zoomable_) drawOverview();
@@ -1260,7 +1265,10 @@ void gcGridView::drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process) 
         }
     }
     font.setAlign(savedAlign);
-    if (!panel.hasOverlay) return;
+}
+
+void gcGridView::drawDoneOverlays(GG_NUMBERS_PANEL& panel) {
+    if (panel.font == nullptr || !panel.hasOverlay) return;
     for (std::size_t line = 0; line < panel.places.size(); ++line) {
         if (!lineVisible(panel.alongRows, static_cast<int>(line))) continue;
         const std::vector<float>& ages = panel.doneAge[line];

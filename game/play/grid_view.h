@@ -314,6 +314,7 @@ private:
     void drawBlockTiles();
     void drawEar(GG_EAR& ear, bool left);
     void drawNumbers(GG_NUMBERS_PANEL& panel, const gcProcess& process);
+    void drawDoneOverlays(GG_NUMBERS_PANEL& panel);
     static GG_INK_BOX drawnInk(const KCMeshFont& font, float squeeze);
     void drawCells(const gcProcess& process);
     void drawCellEffects(const gcProcess& process);
