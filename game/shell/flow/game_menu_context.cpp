@@ -198,6 +198,7 @@ void gcGameMenuContext::hideMenuChromeForLevels(KEZ::KCWindow*, void (*notify)(s
 }
 
 bool gcGameMenuContext::startLevel(const std::string& levelName) { return game_.startLevel(levelName); }
+bool gcGameMenuContext::playNextGenerated() { return game_.nextGenerated(); }
 void gcGameMenuContext::runCommand(const std::string& command) { game_.runCommand(command); }
 
 // The desktop editions have no ad service.
