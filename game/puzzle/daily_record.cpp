@@ -9,16 +9,9 @@
 
 // ---- Calendar arithmetic (proleptic Gregorian, eras of 400 years) ----
 
-long long dayOfDate(const GG_DATE& date) {
-    const long long year = date.year - (date.month <= 2 ? 1 : 0);
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const long long yearOfEra = year - era * 400;
-    const long long monthFromMarch = (date.month + 9) % 12;
-    const long long dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
-    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
+long long dayOfDate(const GG_DATE& date) { return daysSinceEpoch(date.year, date.month, date.day); }
 
+// The daily puzzle's days-since-epoch count read back: years start in March, as there.
 GG_DATE dateOfDay(long long day) {
     day += 719468;
     const long long era = (day >= 0 ? day : day - 146096) / 146097;
@@ -37,13 +30,6 @@ int weekdayOfDay(long long day) {
     // 1 January 1970 was a Thursday.
     const long long shifted = (day + 3) % 7;
     return static_cast<int>(shifted < 0 ? shifted + 7 : shifted);
-}
-
-int daysInMonth(int year, int month) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 namespace {

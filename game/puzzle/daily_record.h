@@ -11,6 +11,8 @@
 
 #include <set>
 
+#include "game/puzzle/nonogram/daily_puzzle.h"
+
 class KCPropertyMap;
 
 struct GG_DATE {
@@ -19,12 +21,10 @@ struct GG_DATE {
     int day = 1;    // 1..31
 };
 
-// The date of a day number, and back; weekday 0 Monday ... 6 Sunday.
+// The date of a day number, and back (daysSinceEpoch); weekday 0 Monday ... 6 Sunday.
 GG_DATE dateOfDay(long long day);
 long long dayOfDate(const GG_DATE& date);
 int weekdayOfDay(long long day);
-// Days in the month (28..31).
-int daysInMonth(int year, int month);
 
 enum class GEDailySolve {
     Refused,   // a day after today

@@ -1,5 +1,6 @@
 #include "game/shell/endless/endless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -77,9 +78,16 @@ bool gcEndless::playDaily(long long day) {
     const GG_DATE date = dateOfDay(day);
     GG_DAILY_PUZZLE puzzle;
     if (!dailyPuzzle(date.year, date.month, date.day, puzzle)) return false;
+    fitDaily(puzzle);
     makingDay_ = day;
     retries_ = 0;
     return start(puzzle.request(), GEEndlessMode::Daily);
+}
+
+void gcEndless::fitDaily(GG_DAILY_PUZZLE& puzzle) {
+    const int largest = gcPlayerPack::largestSide();
+    puzzle.width = std::min(puzzle.width, largest);
+    puzzle.height = std::min(puzzle.height, largest);
 }
 
 bool gcEndless::next() {

@@ -14,6 +14,7 @@
 #include "engine/gui/bots/listener.h"
 #include "game/puzzle/daily_record.h"
 #include "game/puzzle/endless_results.h"
+#include "game/puzzle/nonogram/daily_puzzle.h"
 #include "game/puzzle/nonogram/generator.h"
 
 class KIEndlessHost;
@@ -43,6 +44,9 @@ public:
 
     // Starts making an endless puzzle of the chosen size and band; false while one is made.
     bool playEndless();
+    // The daily puzzle as it is played here: the weekend's sizes are larger than the grid view
+    // lays out without zoom, so those days are played at the largest size it does lay out.
+    static void fitDaily(GG_DAILY_PUZZLE& puzzle);
     // Starts making the daily puzzle of `day`; false for a day after today or while busy.
     bool playDaily(long long day);
     // "Next" after a win: another endless puzzle of the same kind. False for the daily puzzle

@@ -7,6 +7,7 @@
 #include "engine/gui/widgets/wlabel.h"
 #include "engine/gui/windows/window_manager.h"
 #include "game/puzzle/nonogram/daily_puzzle.h"
+#include "game/shell/endless/daily_clock.h"
 #include "game/shell/endless/endless.h"
 #include "game/shell/kit/menu_context.h"
 #include "game/shell/menus/window_bar_health.h"
@@ -66,8 +67,7 @@ void gcWindow_Endless::setLabel(std::int32_t object, const std::u16string& value
 void gcWindow_Endless::setLabel(std::int32_t object, const std::string& key) { setLabel(object, text(key)); }
 
 std::int32_t gcWindow_Endless::onOpen() {
-    gcEndless* endless = gcEndless::get();
-    const long long today = endless != nullptr ? endless->today() : 0;
+    const long long today = gcDailyClock::today();
     const GG_DATE date = dateOfDay(today);
     year_ = date.year;
     month_ = date.month;
@@ -79,7 +79,7 @@ std::int32_t gcWindow_Endless::onOpen() {
 void gcWindow_Endless::refresh() {
     gcEndless* endless = gcEndless::get();
     if (year_ == 0) {
-        const GG_DATE date = dateOfDay(endless != nullptr ? endless->today() : 0);
+        const GG_DATE date = dateOfDay(gcDailyClock::today());
         year_ = date.year;
         month_ = date.month;
         chosenDay_ = dayOfDate(date);
@@ -97,7 +97,7 @@ void gcWindow_Endless::refresh() {
     setLabel(kStars, replaced(text("endless_txt_stars"), wide(std::to_string(result.stars))));
 
     // ---- The daily calendar ----
-    const long long today = endless != nullptr ? endless->today() : 0;
+    const long long today = gcDailyClock::today();
     const gcDailyRecord record = endless != nullptr ? endless->daily() : gcDailyRecord();
     page_ = calendarMonth(year_, month_, today, record);
     setLabel(kMonthText, text("endless_txt_month_" + std::to_string(month_)) + u" " + wide(std::to_string(year_)));
@@ -122,6 +122,7 @@ void gcWindow_Endless::refresh() {
     GG_DAILY_PUZZLE puzzle;
     std::u16string line;
     if (dailyPuzzle(chosen.year, chosen.month, chosen.day, puzzle)) {
+        gcEndless::fitDaily(puzzle);
         line = wide(std::to_string(chosen.day)) + u" " + text("endless_txt_of_month_" + std::to_string(chosen.month)) +
                u": " + sizeText(puzzle.width, puzzle.height) + u", " +
                text(std::string("endless_txt_band_") + bandName(puzzle.band));
@@ -132,7 +133,7 @@ void gcWindow_Endless::refresh() {
 
 bool gcWindow_Endless::chooseDay(long long day) {
     gcEndless* endless = gcEndless::get();
-    if (day <= 0 || endless == nullptr || day > endless->today()) return false;
+    if (endless == nullptr || day > gcDailyClock::today()) return false;
     chosenDay_ = day;
     refresh();
     return true;
@@ -140,7 +141,8 @@ bool gcWindow_Endless::chooseDay(long long day) {
 
 KEZ::KS_GUI_EVENT* gcWindow_Endless::onButtonUp(std::int32_t argument) {
     KEZ::KS_GUI_EVENT* event = KCWindow::onButtonUp(argument);
-    if (busy != 0 || gInput == nullptr || event != nullptr) return event;
+    // A button took the click; anything else (the panel, a label) leaves it to the days.
+    if (busy != 0 || gInput == nullptr || (event != nullptr && event->eventCode == 8)) return event;
     // The days are labels: a click is matched to the day under it.
     const float column = std::floor((static_cast<float>(gInput->pointerX) - kDayLeft) / kDayPitchX + 0.5f);
     const float row = std::floor((static_cast<float>(gInput->pointerY) - kDayTop) / kDayPitchY + 0.5f);
@@ -174,12 +176,14 @@ void gcWindow_Endless::onClick(std::int32_t object) {
     refresh();
 }
 
+void gcWindow_EndlessProgress::onOpenBegin() { onUpdate(); }
+
 void gcWindow_EndlessProgress::onUpdate() {
-    const gcEndless* endless = gcEndless::get();
-    if (endless == nullptr || gui == nullptr || gui->root == nullptr) return;
+    if (gui == nullptr || gui->root == nullptr) return;
     auto* label = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(2);
     if (label == nullptr) return;
-    const int percent = static_cast<int>(endless->share() * 100.0);
+    const gcEndless* endless = gcEndless::get();
+    const int percent = endless != nullptr ? static_cast<int>(endless->share() * 100.0) : 0;
     const gcMenuContext* context = gcMenuContext::get();
     const std::u16string format = context != nullptr ? context->localize("endless_txt_making") : u"%s";
     label->setTextWide(replaced(format, wide(std::to_string(percent) + "%")));

@@ -46,6 +46,7 @@ private:
 // how far it is (label 2) and cancel (3).
 class gcWindow_EndlessProgress : public KEZ::KCWindow {
 public:
+    void onOpenBegin() override;
     void onUpdate() override;
     void onClick(std::int32_t object) override;
 };
