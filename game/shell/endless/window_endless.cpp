@@ -32,6 +32,7 @@ enum : std::int32_t {
     kChosen = 24,
     kPlayDaily = 25,
     kFirstWeekday = 30,
+    kDailyPanel = 91,
 };
 
 // Day colours: played days in the accent green, playable ones in ink, later ones faded.
@@ -139,17 +140,12 @@ bool gcWindow_Endless::chooseDay(long long day) {
     return true;
 }
 
-KEZ::KS_GUI_EVENT* gcWindow_Endless::onButtonUp(std::int32_t argument) {
-    KEZ::KS_GUI_EVENT* event = KCWindow::onButtonUp(argument);
-    // A button took the click; anything else (the panel, a label) leaves it to the days.
-    if (busy != 0 || gInput == nullptr || (event != nullptr && event->eventCode == 8)) return event;
-    // The days are labels: a click is matched to the day under it.
-    const float column = std::floor((static_cast<float>(gInput->pointerX) - kDayLeft) / kDayPitchX + 0.5f);
-    const float row = std::floor((static_cast<float>(gInput->pointerY) - kDayTop) / kDayPitchY + 0.5f);
-    if (column < 0.0f || column > 6.0f || row < 0.0f || row >= GG_CALENDAR_MONTH::kWeeks) return event;
+bool gcWindow_Endless::chooseDayAt(float x, float y) {
+    const float column = std::floor((x - kDayLeft) / kDayPitchX + 0.5f);
+    const float row = std::floor((y - kDayTop) / kDayPitchY + 0.5f);
+    if (column < 0.0f || column > 6.0f || row < 0.0f || row >= GG_CALENDAR_MONTH::kWeeks) return false;
     const GG_CALENDAR_DAY& cell = page_.days[static_cast<std::size_t>(row * 7.0f + column)];
-    if (cell.number != 0) chooseDay(cell.day);
-    return event;
+    return cell.number != 0 && chooseDay(cell.day);
 }
 
 void gcWindow_Endless::onClick(std::int32_t object) {
@@ -171,6 +167,10 @@ void gcWindow_Endless::onClick(std::int32_t object) {
         case kMonthPrev:
         case kMonthNext: stepMonth(year_, month_, object == kMonthNext ? 1 : -1); break;
         case kPlayDaily: endless->playDaily(chosenDay_); break;
+        case kDailyPanel:
+            // The days are labels on the panel: a click on the panel is matched to the day under it.
+            if (gInput != nullptr) chooseDayAt(static_cast<float>(gInput->pointerX), static_cast<float>(gInput->pointerY));
+            return;
         default: return;
     }
     refresh();

@@ -2,8 +2,8 @@
 // the size (previous 2, next 3, shown in 4) and the difficulty (previous 5, next 6, shown in 7),
 // the results at that size and band (8 solved, 9 best time, 10 stars) and Play (11). On the
 // right the daily puzzle: the month (previous 20, next 21, name 22), the weekday heads
-// (30..36), the days (40..81, six weeks from Monday), the streak (23), the chosen day and its
-// size (24) and Play (25). A click on a day up to today chooses it.
+// (30..36), the days (40..81, six weeks from Monday) on the panel 91, the streak (23), the
+// chosen day and its size (24) and Play (25). A click on a day up to today chooses it.
 #pragma once
 
 #include <string>
@@ -23,12 +23,13 @@ public:
 
     std::int32_t onOpen() override;
     void onClick(std::int32_t object) override;
-    KEZ::KS_GUI_EVENT* onButtonUp(std::int32_t argument) override;
 
     // Fills every label from the choice, the records and the calendar.
     void refresh() override;
     // Chooses a day (clicks do this); false for a blank or a day after today.
     bool chooseDay(long long day);
+    // Chooses the day shown at the point (window coordinates); false when there is none.
+    bool chooseDayAt(float x, float y);
     long long chosenDay() const { return chosenDay_; }
     const GG_CALENDAR_MONTH& page() const { return page_; }
 
