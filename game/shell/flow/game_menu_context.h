@@ -58,6 +58,7 @@ public:
                                  std::uintptr_t user) override;
     bool startLevel(const std::string& levelName) override;
     bool playNextGenerated() override;
+    std::string generatedHeadingKey() const override;
     void runCommand(const std::string& command) override;
     void showPlacement(const std::string& placement) override;
     void saveLives() override;
