@@ -1,7 +1,5 @@
 #include "game/shell/flow/game_menu_context.h"
 
-#include "game/shell/endless/endless.h"
-
 #include <algorithm>
 #include <limits>
 
