@@ -30,6 +30,8 @@ class gcGameMenuContext;
 class gcGameShopContext;
 class gcGameGameplayHost;
 class gcGameTutorialHost;
+class gcGameEndlessHost;
+class gcEndless;
 class gcGameplay;
 class gcTutorial;
 class gcPlaySession;
@@ -51,6 +53,8 @@ public:
     std::unique_ptr<gcDemoDriver> demoDriver;
     // The tutorial's step windows, built while loading; level play starts and ends them.
     std::unique_ptr<gcTutorial> tutorial;
+    // Endless play and the daily puzzle (made with the game).
+    std::unique_ptr<gcEndless> endless;
 
     // The window kinds the manager's factory hook creates.
     gcWindowKinds windowKinds;
@@ -131,6 +135,12 @@ public:
     void showMenuChrome();
     void closeOtherSections(const std::string& listWindow);
     bool startLevel(const std::string& levelName);
+    // The endless section, and a level made by it (a file of no pack) started like a shipped one.
+    void openEndless();
+    bool startGeneratedLevel(const std::string& path);
+    // "Next" after a generated level: the next endless puzzle, or the calendar after the daily
+    // one. False when the level was not a generated one.
+    bool nextGenerated();
     // Spends a life for a level lost, left or restarted (non-tutorial packs, editions with
     // lives) and saves when one was spent.
     void spendLife();
@@ -231,6 +241,9 @@ private:
     // Trophies whose condition reads a value type the game does not give them (never earned).
     void reportTrophyTypes(std::vector<std::string>& problems) const;
     std::unique_ptr<gcGameTutorialHost> tutorialHost_;  // what the tutorial asks of the game
+    std::unique_ptr<gcGameEndlessHost> endlessHost_;    // what endless play asks of the game
+    // Loads the level file and hands it to the screen; the start window is the caller's.
+    bool beginLevel(const std::string& path);
     // After -play: a level that cannot be found ends the run before the first window.
     void startRequestedLevel();
     bool offersTutorialFirst(const KCLevel& level) const;

@@ -22,6 +22,7 @@
 #include "engine/gui/text/font_list.h"
 #include "engine/gui/windows/window_manager.h"
 #include "engine/platform/input.h"
+#include "game/shell/endless/endless_windows.h"
 #include "game/shell/windows/menu_windows.h"
 #include "game/shell/kit/window_confirm_ex.h"
 #include "game/shell/level_windows/window_game_finish.h"
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
     input.pointerMoved(-100, -100);
     KEZ::KCWindowManager manager;
     manager.strings = &strings;
-    manager.factory = &menuWindowFactory;
+    manager.factory = &endlessOrMenuWindowFactory;
     context.manager = &manager;
     gcMenuContext::install(&context);
 

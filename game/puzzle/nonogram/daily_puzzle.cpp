@@ -4,11 +4,6 @@ namespace {
 
 bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leapYear(year) ? 29 : kDays[month - 1];
-}
-
 struct GG_WEEKDAY_PUZZLE {
     int side;
     GEDifficultyBand band;
@@ -21,6 +16,12 @@ constexpr GG_WEEKDAY_PUZZLE kWeek[7] = {
 };
 
 }  // namespace
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && leapYear(year) ? 29 : kDays[month - 1];
+}
 
 // The civil-from-days count in reverse: years start in March, so the leap day is the last
 // day of its year and every month before it has a fixed place.

@@ -30,6 +30,9 @@ struct GG_DAILY_PUZZLE {
 constexpr int kDailyFirstYear = 1970;
 constexpr int kDailyLastYear = 9999;
 
+// Days in the month (28..31); 0 for a month outside 1..12.
+int daysInMonth(int year, int month);
+
 // Days since 1 January 1970 (negative before it); the date must exist.
 long long daysSinceEpoch(int year, int month, int day);
 

@@ -29,6 +29,9 @@
 #include "game/shell/flow/game_menu_context.h"
 #include "game/shell/flow/game_shop_context.h"
 #include "game/shell/flow/game_gameplay_host.h"
+#include "game/shell/flow/game_endless_host.h"
+#include "game/shell/endless/endless.h"
+#include "game/shell/endless/endless_windows.h"
 #include "game/play/gameplay.h"
 #include "game/play/tutorial.h"
 #include "game/shell/flow/game_tutorial_host.h"
@@ -83,6 +86,9 @@ gcGame::gcGame(gcContext& context) : context_(context) {
     menuContext_ = std::make_unique<gcGameMenuContext>(*this);
     gcMenuContext::install(menuContext_.get());
     registerGameWindows(windowKinds);
+    registerEndlessWindows(windowKinds);
+    endlessHost_ = std::make_unique<gcGameEndlessHost>(*this);
+    endless = std::make_unique<gcEndless>(*endlessHost_);
     KEZ::KCWindowManager& windows = context_.windowManager;
     windows.factory = gameWindowFactory;
     windows.factoryUser = reinterpret_cast<std::uintptr_t>(&windowKinds);
@@ -101,6 +107,7 @@ gcGame::gcGame(gcContext& context) : context_(context) {
 }
 
 gcGame::~gcGame() {
+    endless.reset();  // stops a puzzle being made before anything it reports to goes
     if (gameplay) gameplay->tutorial = nullptr;
     if (gcMenuContext::get() == menuContext_.get()) gcMenuContext::install(nullptr);
     if (gcShopContext::get() == shopContext_.get()) gcShopContext::install(nullptr);
@@ -390,6 +397,7 @@ void gcGame::update() {
         }
         if (demoDriver) demoDriver->update(gApp.frameDelta);
     }
+    if (endless) endless->update(KEZ::systemMilliseconds());
     context_.windowManager.update();
     if (gcPlayer* player = currentPlayer()) player->health.tickLives(gApp.frameDelta);
     context_.messageBus.flush();
@@ -536,6 +544,7 @@ void gcGame::teardown(bool save) {
     gcConfig& config = gConfig();
     KEZ::KCWindowManager& windows = context_.windowManager;
     if (config.desktop() && gameCursor) gameCursor->releaseTexture();
+    if (endless) endless->cancel();
     if (gameplay) {
         gameplay->close();
         gameplay->releaseGraphics();

@@ -14,6 +14,7 @@
 #include "game/play/play_session.h"
 #include "game/puzzle/pack.h"
 #include "game/puzzle/pack_manager.h"
+#include "game/shell/endless/endless.h"
 #include "game/shell/flow/game_menu_context.h"
 #include "game/shell/menus/window_trophy_get.h"
 #include "game/play/tutorial.h"
@@ -64,10 +65,22 @@ void gcGame::openPacks() {
 }
 
 void gcGame::openLevels(bool immediate) {
+    // The way back from a generated level (its finish, the pause menu) leads to its section.
+    if (endless && endless->mode() != GEEndlessMode::None) {
+        openEndless();
+        return;
+    }
     closeOtherSections("Levels");
     showMenuChrome();
     context_.windowManager.show("Level_Title", immediate);
     context_.windowManager.show("Levels", immediate);
+}
+
+void gcGame::openEndless() {
+    if (endless) endless->leaveMode();
+    closeOtherSections(gcEndless::kSectionWindow);
+    showMenuChrome();
+    context_.windowManager.show(gcEndless::kSectionWindow, true);
 }
 
 void gcGame::openTrophies() {
@@ -104,7 +117,7 @@ void gcGame::closeOtherSections(const std::string& listWindow) {
     };
     static const Section kSections[] = {
         {"Packs", "Pack_Title"}, {"Levels", "Level_Title"}, {"Trophy", "Trophy_Title"},
-        {"Tutorial", "Tutorial_Title"}};
+        {"Tutorial", "Tutorial_Title"}, {gcEndless::kSectionWindow, gcEndless::kSectionWindow}};
     KEZ::KCWindowManager& windows = context_.windowManager;
     for (const Section& section : kSections) {
         if (listWindow == section.list) continue;
@@ -146,12 +159,8 @@ void gcGame::onTutorialQuestion(std::uintptr_t self, std::int32_t answer) {
     game.context_.soundManager.playEffect("levelshow");
 }
 
-bool gcGame::startLevel(const std::string& levelName) {
-    if (!context_.packManager.selectLevel(levelName)) return false;
-    KCLevel* level = context_.packManager.currentLevel();
-    // A level without a file (a placeholder, or one of the player's puzzles that cannot be
-    // played) is never loaded: the loader would stop the program over the missing file.
-    if (level == nullptr || level->path().empty() || !gameplay->loadLevel(level->path())) return false;
+bool gcGame::beginLevel(const std::string& path) {
+    if (path.empty() || !gameplay->loadLevel(path)) return false;
     gameplay->prepareGraphics();
     // Banners stay out of levels unless the edition shows ads while a level is played.
     if (!gConfig().editionFlag("gameplay_ad")) hideBanners();
@@ -162,6 +171,39 @@ bool gcGame::startLevel(const std::string& levelName) {
     windows.queue.clear();
     if (auto* announcement = dynamic_cast<gcWindow_TrophyGet*>(windows.find("Trophy_Get")))
         announcement->pending.clear();
+    return true;
+}
+
+bool gcGame::startGeneratedLevel(const std::string& path) {
+    // A made puzzle belongs to no pack: no pack's stars, unlocks or kept state are touched.
+    context_.packManager.currentPack = nullptr;
+    KEZ::KCWindowManager& windows = context_.windowManager;
+    for (const char* name : {gcEndless::kSectionWindow, "Back", "Sidebar", "Sumie", "Stars", "Heart"}) {
+        if (windows.findShown(name) != nullptr) windows.hide(name, true);
+    }
+    for (const char* name : {"GP_Finish", "GP_Menu"}) {
+        if (windows.findShown(name) != nullptr) windows.hide(name, true);
+    }
+    if (!beginLevel(path)) return false;
+    windows.enqueue("GP_Start");
+    context_.soundManager.playEffect("levelshow");
+    return true;
+}
+
+bool gcGame::nextGenerated() {
+    if (!endless || endless->mode() == GEEndlessMode::None) return false;
+    if (!endless->next()) leaveLevel();
+    return true;
+}
+
+bool gcGame::startLevel(const std::string& levelName) {
+    if (!context_.packManager.selectLevel(levelName)) return false;
+    KCLevel* level = context_.packManager.currentLevel();
+    // A level without a file (a placeholder, or one of the player's puzzles that cannot be
+    // played) is never loaded: the loader would stop the program over the missing file.
+    if (level == nullptr || !beginLevel(level->path())) return false;
+    if (endless) endless->leaveMode();
+    KEZ::KCWindowManager& windows = context_.windowManager;
     if (offersTutorialFirst(*level) && windows.find("GP_Tutorial_Question") != nullptr) {
         runCommand("gameplay::pause");
         windows.showConfirm("GP_Tutorial_Question", reinterpret_cast<std::uintptr_t>(this), &gcGame::onTutorialQuestion);
@@ -194,7 +236,9 @@ void gcGame::leaveLevel() {
         gameplay->releaseGraphics();
     }
     KEZ::KCWindowManager& windows = context_.windowManager;
-    if (windows.find("Levels") != nullptr && windows.find("Sidebar") != nullptr) {
+    if (endless && endless->mode() != GEEndlessMode::None && windows.find(gcEndless::kSectionWindow) != nullptr) {
+        openEndless();
+    } else if (windows.find("Levels") != nullptr && windows.find("Sidebar") != nullptr) {
         openLevels(false);
     } else if (windows.find("Title") != nullptr) {
         windows.show("Title");

@@ -7,6 +7,7 @@
 #include "engine/core/time_source.h"
 #include "game/play/tutorial.h"
 #include "game/puzzle/pack.h"
+#include "game/shell/endless/endless.h"
 #include "game/shell/start/config.h"
 #include "game/shell/start/context.h"
 #include "game/shell/game.h"
@@ -198,6 +199,15 @@ void gcGameMenuContext::hideMenuChromeForLevels(KEZ::KCWindow*, void (*notify)(s
 }
 
 bool gcGameMenuContext::startLevel(const std::string& levelName) { return game_.startLevel(levelName); }
+bool gcGameMenuContext::playNextGenerated() { return game_.nextGenerated(); }
+std::string gcGameMenuContext::generatedHeadingKey() const {
+    if (!game_.endless) return {};
+    switch (game_.endless->mode()) {
+        case GEEndlessMode::Endless: return "endless_txt_title";
+        case GEEndlessMode::Daily: return "endless_txt_daily";
+        default: return {};
+    }
+}
 void gcGameMenuContext::runCommand(const std::string& command) { game_.runCommand(command); }
 
 // The desktop editions have no ad service.

@@ -57,6 +57,8 @@ public:
     void hideMenuChromeForLevels(KEZ::KCWindow* window, void (*notify)(std::uintptr_t),
                                  std::uintptr_t user) override;
     bool startLevel(const std::string& levelName) override;
+    bool playNextGenerated() override;
+    std::string generatedHeadingKey() const override;
     void runCommand(const std::string& command) override;
     void showPlacement(const std::string& placement) override;
     void saveLives() override;

@@ -109,6 +109,12 @@ public:
     virtual void hideMenuChromeForLevels(KEZ::KCWindow* window, void (*notify)(std::uintptr_t),
                                          std::uintptr_t user) = 0;
     virtual bool startLevel(const std::string& levelName) = 0;
+    // After a won level that was made rather than shipped: plays the next made one (or shows
+    // its section). False when the level was a shipped one.
+    virtual bool playNextGenerated() { return false; }
+    // The string key of the running made level's heading ("Endless", "Daily puzzle"); empty for
+    // a shipped level, which is headed by its number.
+    virtual std::string generatedHeadingKey() const { return {}; }
     virtual void runCommand(const std::string& command) = 0;
     virtual void showPlacement(const std::string& placement) = 0;
     // Lives saving after a level was lost or left.

@@ -123,6 +123,10 @@ void gcWindow_GameFinish::onClick(std::int32_t object) {
     const auto self = reinterpret_cast<std::uintptr_t>(this);
     switch (object) {
         case 1: {
+            if (context->playNextGenerated()) {
+                manager->hide(name, false);
+                break;
+            }
             KCPack* pack = context->packs().currentPack;
             const KCLevel* level = context->packs().currentLevel();
             const bool last = pack == nullptr || level == nullptr ||

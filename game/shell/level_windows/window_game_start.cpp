@@ -43,7 +43,12 @@ void gcWindow_GameStart::onOpenBegin() {
             numberFormat = label->text;
             formatSaved = true;
         }
-        label->setTextWide(formatLevelNumber(numberFormat, level != nullptr ? level->properties.find("number").asString : ""));
+        const std::string heading = context->generatedHeadingKey();
+        if (!heading.empty()) {
+            label->setTextWide(context->localize(heading));  // a made puzzle has no number
+        } else {
+            label->setTextWide(formatLevelNumber(numberFormat, level != nullptr ? level->properties.find("number").asString : ""));
+        }
     }
     showResumeChoice(*context);
     auto* tip = gui->root->findChildAs<KEZ::KC_GUI_WLABEL>(3);

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::int32_t kBack = 5;
+constexpr std::int32_t kEndless = 10;
 
 std::int32_t enableBack(std::uintptr_t self) {
     reinterpret_cast<gcWindow_Sidebar*>(self)->setBackEnabled(true);
@@ -31,7 +32,7 @@ void returnToTitle(std::uintptr_t) {
 
 void closeMenuSections(KEZ::KCWindowManager& windows, bool immediate) {
     for (const char* section : {"Pack_Title", "Packs", "Level_Title", "Levels", "Tutorial_Title", "Tutorial",
-                                "Trophy_Title", "Trophy"}) {
+                                "Trophy_Title", "Trophy", "Endless"}) {
         windows.hide(section, immediate);  // only shown windows are closed
     }
 }
@@ -96,6 +97,11 @@ void gcWindow_Sidebar::onClick(std::int32_t object) {
             context->openTutorial();
             break;
         case 9: windows.show("Offerwall", false); break;
+        case kEndless:
+            if (windows.findShown("Endless") != nullptr) break;
+            closeMenuSections(windows, false);
+            windows.show("Endless", false);
+            break;
         default: break;
     }
 }

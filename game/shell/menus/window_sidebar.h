@@ -1,6 +1,6 @@
 // gcWindow_Sidebar ("WindowSidebar"): the menu's side buttons: packs (2), trophies (3),
-// options (4), back (5), shop (6), tutorial (8) and offers (9). Back leaves the level list for
-// the pack list, or the menu for the title behind the fade.
+// options (4), back (5), shop (6), tutorial (8), offers (9) and endless play (10). Back leaves
+// the level list for the pack list, or the menu for the title behind the fade.
 #pragma once
 
 #include "engine/gui/windows/window.h"
