@@ -45,4 +45,25 @@ inline void stop() {
     gApp.onLoopEnd.call();
 }
 
+// One run of the game in a test fixture: `stop` ends it only when it started and only once, so
+// a test that fails half-way still shuts the game down in its TearDown and the next one boots
+// cleanly.
+class Session {
+public:
+    ::testing::AssertionResult start(const std::string& userFolder,
+                                     const std::function<void(KCPropertyMap&)>& options = {}) {
+        ::testing::AssertionResult result = game_boot::start(userFolder, options);
+        running_ = static_cast<bool>(result);
+        return result;
+    }
+    void stop() {
+        if (!running_) return;
+        running_ = false;
+        game_boot::stop();
+    }
+
+private:
+    bool running_ = false;
+};
+
 }  // namespace game_boot

@@ -45,7 +45,7 @@ protected:
     kit::TempRoot user;
     kit::CurrentDirectoryGuard directory;
     long long today = on(2026, 12, 15);  // a Tuesday: 15 x 15 easy; Monday was 10 x 10 easy
-    bool booted_ = false;
+    game_boot::Session session;
 
     void SetUp() override {
         gcDailyClock::set([this] { return today; });
@@ -56,15 +56,10 @@ protected:
     }
 
     void boot() {
-        ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
-        booted_ = true;
+        ASSERT_TRUE(session.start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
         ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
     }
-    void quit() {
-        if (!booted_) return;
-        booted_ = false;
-        game_boot::stop();
-    }
+    void quit() { session.stop(); }
 
     std::string playersFile() const {
         std::ifstream in(gConfig().userFolder() + "players.xml", std::ios::binary);

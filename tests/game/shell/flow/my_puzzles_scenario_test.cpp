@@ -52,8 +52,7 @@ class MyPuzzlesScenario : public ::testing::Test {
 protected:
     kit::TempRoot user;
     kit::CurrentDirectoryGuard directory;
-
-    bool booted_ = false;
+    game_boot::Session session;
 
     std::string puzzles() const { return user.path() + "Lumigrove/Tessalune/puzzles/"; }
 
@@ -77,16 +76,11 @@ protected:
     }
 
     void boot() {
-        ASSERT_TRUE(game_boot::start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
-        booted_ = true;
+        ASSERT_TRUE(session.start(user.path(), [](KCPropertyMap& options) { options.setBool("windowed", true); }));
         ASSERT_TRUE(stepUntil([] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
     }
 
-    void quit() {
-        if (!booted_) return;
-        booted_ = false;
-        game_boot::stop();
-    }
+    void quit() { session.stop(); }
     // A test that stops half-way still shuts the game down, so the next one boots cleanly.
     void TearDown() override { quit(); }
 

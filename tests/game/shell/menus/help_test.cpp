@@ -48,14 +48,13 @@ void clickNextPage(const std::string& window) {
 class HelpScenario : public ::testing::Test {
 protected:
     kit::TempRoot user;
-    bool booted_ = false;
+    game_boot::Session session;
 
     void boot(const std::string& lang) {
-        ASSERT_TRUE(game_boot::start(user.path(), [&](KCPropertyMap& options) {
+        ASSERT_TRUE(session.start(user.path(), [&](KCPropertyMap& options) {
             options.setBool("windowed", true);
             options.setString("lang", lang);
         }));
-        booted_ = true;
         ASSERT_TRUE(kit::stepUntil(
             [] { return gGamePhase == 1 && kit::windowAtRest(windows(), "Title"); }));
         gcGame& game = *context().game;
@@ -63,9 +62,7 @@ protected:
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(context().playerManager.setCurrent(player));
     }
-    void TearDown() override {
-        if (booted_) game_boot::stop();
-    }
+    void TearDown() override { session.stop(); }
 
     gcWindow_HelpEx* help(const std::string& name) {
         return dynamic_cast<gcWindow_HelpEx*>(windows().find(name));
