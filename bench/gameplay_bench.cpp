@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,23 @@ Stage& stage() {
     return instance;
 }
 
+// One frame of level play: `step` moves the level on (a pan, say), then it is updated and
+// drawn; the frame's begin and end, the graphics device's part, are not timed. Returns the
+// frame's draw batches.
+std::uint32_t timedFrame(benchmark::State& state, Stage& s, const std::function<void()>& step = {}) {
+    state.PauseTiming();
+    s.renderer->beginFrame();
+    state.ResumeTiming();
+    if (step) step();
+    s.gameplay->update(frameDelta());
+    s.gameplay->draw();
+    state.PauseTiming();
+    s.renderer->endFrame();
+    const std::uint32_t batches = s.renderer->batches;
+    state.ResumeTiming();
+    return batches;
+}
+
 void BM_LevelStart(benchmark::State& state) {
     Stage& s = stage();
     if (!s.ready) {
@@ -194,17 +212,7 @@ void BM_Frame(benchmark::State& state) {
     s.gameplay->buttonDown(1, {static_cast<int>(first.position.x), static_cast<int>(first.position.y), 1, 0});
     s.gameplay->pointerMoved({static_cast<int>(last.position.x), static_cast<int>(last.position.y), 2, 0});
     std::uint32_t batches = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.renderer->beginFrame();
-        state.ResumeTiming();
-        s.gameplay->update(frameDelta());
-        s.gameplay->draw();
-        state.PauseTiming();
-        s.renderer->endFrame();
-        batches = s.renderer->batches;
-        state.ResumeTiming();
-    }
+    for (auto _ : state) batches = timedFrame(state, s);
     state.counters["batches"] = batches;
     state.counters["selected"] = static_cast<double>(process.cells(GECellSet::Selected).size());
     s.gameplay->buttonUp(1, {static_cast<int>(last.position.x), static_cast<int>(last.position.y), -1, 0});
@@ -242,19 +250,12 @@ void BM_PanFrame(benchmark::State& state) {
     float step = -7.0f;
     std::uint32_t batches = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        s.renderer->beginFrame();
-        state.ResumeTiming();
-        if (!view.panBy(step, step * 0.6f)) {
-            step = -step;  // an edge: back the other way
-            view.panBy(step, step * 0.6f);
-        }
-        s.gameplay->update(frameDelta());
-        s.gameplay->draw();
-        state.PauseTiming();
-        s.renderer->endFrame();
-        batches = s.renderer->batches;
-        state.ResumeTiming();
+        batches = timedFrame(state, s, [&] {
+            if (!view.panBy(step, step * 0.6f)) {
+                step = -step;  // an edge: back the other way
+                view.panBy(step, step * 0.6f);
+            }
+        });
     }
     state.counters["batches"] = batches;
     state.counters["cell"] = view.cellSize();
